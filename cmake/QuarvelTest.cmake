@@ -1,0 +1,22 @@
+# quarvel_test(<name> SOURCES <file>... [LIBS <lib>...] [LABELS <label>...])
+# One GoogleTest executable; each case becomes a CTest test. LABELS defaults to "unit".
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(quarvel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${T_LABELS}")
+endfunction()
+
+# quarvel_benchmark(<name> SOURCES <file>... [LIBS <lib>...])
+function(quarvel_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
