@@ -44,6 +44,8 @@ class Platform {
   virtual void repaint() = 0;
   // Appends every pending input event, oldest first; never waits.
   virtual void poll_events(std::vector<InputEvent>& out) = 0;
+  // As poll_events, but first waits until at least one event is pending.
+  virtual void wait_events(std::vector<InputEvent>& out) = 0;
   // Closes the window and ends the process with this status.
   [[noreturn]] virtual void exit_process(int status) = 0;
 };
