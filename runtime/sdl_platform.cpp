@@ -107,6 +107,35 @@ int key_character(SDL_Keycode key) {  // keys that type a control character; -1 
   }
 }
 
+// SDL falls back to an off-screen driver when there is no display; a window nobody can see
+// is a failure here. A driver named in SDL_VIDEODRIVER is taken as it is.
+void init_video() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open("");
+    return;
+  }
+  std::string reasons;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+    // Probing Wayland without a compositor prints to stderr from inside libwayland.
+    if (driver == "wayland" && SDL_getenv("WAYLAND_DISPLAY") == nullptr) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (driver == SDL_GetCurrentVideoDriver()) return;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      continue;
+    }
+    reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
+  }
+  const char* display = SDL_getenv("DISPLAY");
+  throw RuntimeError(
+      ErrorNumber::kCannotOpenWindow,
+      "cannot open the window: no display (DISPLAY " +
+          (display != nullptr && *display != 0 ? "is " + std::string(display) : "is not set") +
+          "): " + reasons);
+}
+
 struct SdlState {
   SDL_Window* window = nullptr;
   Uint32 picture_format = SDL_PIXELFORMAT_RGB888;
@@ -121,7 +150,7 @@ class SdlPlatform final : public Platform {
     // and closing the window is a request to the runtime rather than SDL_QUIT as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open("");
+    init_video();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && SDL_BITSPERPIXEL(mode.format) >= 24) {
       state_.picture_format = mode.format;
