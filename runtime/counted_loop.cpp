@@ -18,7 +18,7 @@ std::uint64_t one_count_of_work(std::uint64_t state) {
 }  // namespace
 
 std::int64_t counted_loop(const Variant& start, const Variant& step, Variant end) {
-  const bool upwards = step >= Variant::integer(0);
+  const bool upwards = step.number() >= 0;
   std::uint64_t work = 0x9E3779B97F4A7C15u;
   std::int64_t counts = 0;
   for (Variant counter = start; upwards ? counter <= end : counter >= end;
