@@ -1,6 +1,5 @@
 #pragma once
 // The form runtime: the window's services to the program, over a Platform.
-#include <cstdint>
 #include <vector>
 
 #include "form.h"

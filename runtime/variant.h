@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace runtime {
@@ -14,10 +15,16 @@ class Variant {
   enum class Kind { kEmpty, kInteger, kLong, kSingle, kString };
 
   Variant() = default;
-  static Variant integer(std::int16_t value) { return Variant(Value(value)); }
-  static Variant long_integer(std::int32_t value) { return Variant(Value(value)); }
-  static Variant single(float value) { return Variant(Value(value)); }
-  static Variant string(std::string value) { return Variant(Value(std::move(value))); }
+  static Variant integer(std::int16_t value) {
+    return Variant(std::in_place_type<std::int16_t>, value);
+  }
+  static Variant long_integer(std::int32_t value) {
+    return Variant(std::in_place_type<std::int32_t>, value);
+  }
+  static Variant single(float value) { return Variant(std::in_place_type<float>, value); }
+  static Variant string(std::string value) {
+    return Variant(std::in_place_type<std::string>, std::move(value));
+  }
 
   Kind kind() const { return static_cast<Kind>(value_.index()); }
   // The number held, exactly; empty gives 0. Raises kTypeMismatch on a string.
@@ -31,7 +38,8 @@ class Variant {
 
  private:
   using Value = std::variant<std::monostate, std::int16_t, std::int32_t, float, std::string>;
-  explicit Variant(Value value) : value_(std::move(value)) {}
+  template <typename T>
+  Variant(std::in_place_type_t<T> kind, T value) : value_(kind, std::move(value)) {}
   Value value_;
 };
 

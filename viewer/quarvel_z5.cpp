@@ -16,6 +16,7 @@ Variant text(const char* value) {
   return Variant::string(value);
 }
 
+// A 32-bit float constant: the product is formed with it as the program wrote it.
 constexpr float kPaceFactor = 30.0f;
 
 }  // namespace
