@@ -14,13 +14,13 @@ bool JpegBytes::operator==(const JpegBytes& other) const {
 std::string_view control_type_name(ControlType type) {
   switch (type) {
     case ControlType::kWindow:
-      return "window";
+      return "a window";
     case ControlType::kPictureBox:
-      return "picture box";
+      return "a picture box";
     case ControlType::kImage:
-      return "image control";
+      return "an image control";
   }
-  return "unknown control";
+  return "an unknown control";
 }
 
 std::string hex_byte(std::uint8_t byte) {

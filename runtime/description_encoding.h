@@ -88,6 +88,7 @@ constexpr bool is_whole_jpeg(std::span<const std::uint8_t> bytes) {
          bytes[bytes.size() - 2] == 0xFF && bytes[bytes.size() - 1] == 0xD9;
 }
 
+// "an image control": the control type as the messages name it.
 std::string_view control_type_name(ControlType type);
 
 // "0x1A": a byte as the messages name it.

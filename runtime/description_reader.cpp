@@ -187,8 +187,8 @@ Failure read_properties(Stream& body, Record& record) {
     }
     const std::optional<Encoding> encoding = encoding_of(record.type, code);
     if (!encoding) {
-      return Error{"unknown property code " + hex_byte(code) + " in a " +
-                       std::string(control_type_name(record.type)) + " record",
+      return Error{"unknown property code " + hex_byte(code) + " in the record of " +
+                       std::string(control_type_name(record.type)),
                    code_at};
     }
     Property& property = record.properties.emplace_back();

@@ -153,8 +153,8 @@ Failure write_record(Output& out, const Record& record) {
   for (const Property& property : record.properties) {
     const std::optional<Encoding> encoding = encoding_of(record.type, property.code);
     if (!encoding) {
-      return Error{"unknown property code " + hex_byte(property.code) + " in a " +
-                       std::string(control_type_name(record.type)) + " record",
+      return Error{"unknown property code " + hex_byte(property.code) + " in the record of " +
+                       std::string(control_type_name(record.type)),
                    out.offset()};
     }
     if (!holds_kind(property.value, *encoding)) {
