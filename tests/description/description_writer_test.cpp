@@ -22,12 +22,12 @@ d::Description tree(const std::vector<int>& parents) {
   d::Description description;
   description.control_count = static_cast<std::uint8_t>(parents.size() - 1);
   for (std::size_t id = 0; id < parents.size(); ++id) {
-    description.records.push_back(
-        {static_cast<std::uint8_t>(id),
-         "C" + std::to_string(id),
-         id == 0 ? runtime::ControlType::kWindow : runtime::ControlType::kPictureBox,
-         parents[id],
-         {}});
+    d::Record& record = description.records.emplace_back();
+    record.id = static_cast<std::uint8_t>(id);
+    record.name = "C";
+    record.name += std::to_string(id);
+    record.type = id == 0 ? runtime::ControlType::kWindow : runtime::ControlType::kPictureBox;
+    record.parent = parents[id];
   }
   return description;
 }
