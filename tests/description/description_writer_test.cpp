@@ -24,8 +24,7 @@ d::Description tree(const std::vector<int>& parents) {
   for (std::size_t id = 0; id < parents.size(); ++id) {
     d::Record& record = description.records.emplace_back();
     record.id = static_cast<std::uint8_t>(id);
-    record.name = "C";
-    record.name.push_back(static_cast<char>('0' + id));  // the shapes hold under ten records
+    record.name = {'C', static_cast<char>('0' + id)};  // the shapes hold under ten records
     record.type = id == 0 ? runtime::ControlType::kWindow : runtime::ControlType::kPictureBox;
     record.parent = parents[id];
   }
