@@ -18,6 +18,8 @@ using Failure = std::optional<Error>;
 
 class Output {
  public:
+  Output() { bytes_.reserve(kHeaderSize); }
+
   std::size_t offset() const { return bytes_.size(); }
   std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
