@@ -92,7 +92,10 @@ using ReadResult = std::variant<Description, Error>;
 using WriteResult = std::variant<std::vector<std::uint8_t>, Error>;
 
 // Reads a whole description; never throws, never reads outside `bytes`. Picture entries are
-// views into `bytes`, which must outlive the result. Any break of the format is an Error.
+// views into `bytes`, which must outlive the result. Any break of the format is an Error,
+// and so is what the format leaves open but no writer lays: a 36-byte block that is not all
+// zero, a code the control type does not list, a second record at the window's level, a
+// window record below the window, 01 right after 02, and 04 inside a child list.
 ReadResult read(std::span<const std::uint8_t> bytes);
 
 // Lays a description; fills in every length. Fails on a tree the format cannot hold.
