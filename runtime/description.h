@@ -15,6 +15,33 @@ namespace runtime::description {
 
 using Guid = std::array<std::uint8_t, 16>;  // in stored byte order
 
+// The GUID written {data1-data2-data3-data4}, laid out as stored: the first three fields
+// little-endian, the last eight bytes in order.
+constexpr Guid make_guid(std::uint32_t data1, std::uint16_t data2, std::uint16_t data3,
+                         std::array<std::uint8_t, 8> data4) {
+  return {static_cast<std::uint8_t>(data1),
+          static_cast<std::uint8_t>(data1 >> 8),
+          static_cast<std::uint8_t>(data1 >> 16),
+          static_cast<std::uint8_t>(data1 >> 24),
+          static_cast<std::uint8_t>(data2),
+          static_cast<std::uint8_t>(data2 >> 8),
+          static_cast<std::uint8_t>(data3),
+          static_cast<std::uint8_t>(data3 >> 8),
+          data4[0],
+          data4[1],
+          data4[2],
+          data4[3],
+          data4[4],
+          data4[5],
+          data4[6],
+          data4[7]};
+}
+
+// The runtime's class identifier for windows: GUID 3 of every window description.
+// {d0a91257-bac7-4c62-88bb-39b735d8c083}
+inline constexpr Guid kWindowClassGuid =
+    make_guid(0xd0a91257, 0xbac7, 0x4c62, {0x88, 0xbb, 0x39, 0xb7, 0x35, 0xd8, 0xc0, 0x83});
+
 struct Placement {  // twips; stored as four i32 in a window's record, four i16 elsewhere
   std::int32_t left = 0, top = 0, width = 0, height = 0;
   bool operator==(const Placement&) const = default;
@@ -44,27 +71,31 @@ struct Record {
   std::uint8_t id = 0;
   std::string name;
   ControlType type = ControlType::kImage;
-  int parent = -1;  // the parent's id; -1 for the window's own record
+  int parent = -1;                   // the parent's id; -1 for the window's own record
   std::vector<Property> properties;  // in stored order
   bool operator==(const Record&) const = default;
 };
 
 struct Description {
-  std::uint8_t control_count = 0;
+  std::uint8_t control_count = 0;  // the controls after the window's record: the highest id
   Guid guid1{}, guid2{}, guid3{};
   std::vector<Record> records;  // in ascending id: a depth-first walk, parents first
   bool operator==(const Description&) const = default;
 };
 
 struct Error {
-  std::string what;         // what is wrong, in words
-  std::size_t offset = 0;   // where, from the description's first byte
+  std::string what;        // what is wrong, in words
+  std::size_t offset = 0;  // where, from the description's first byte
 };
 
 using ReadResult = std::variant<Description, Error>;
 using WriteResult = std::variant<std::vector<std::uint8_t>, Error>;
 
-// Reads a whole description; never throws, never reads outside `bytes`.
+// Reads a whole description; never throws, never reads outside `bytes`. Picture entries are
+// views into `bytes`, which must outlive the result. Any break of the format is an Error,
+// and so is what the format leaves open but no writer lays: a 36-byte block that is not all
+// zero, a code the control type does not list, a second record at the window's level, a
+// window record below the window, 01 right after 02, and 04 inside a child list.
 ReadResult read(std::span<const std::uint8_t> bytes);
 
 // Lays a description; fills in every length. Fails on a tree the format cannot hold.

@@ -7,8 +7,10 @@
 namespace runtime {
 
 enum class ErrorNumber : int {
+  kInvalidCall = 5,
   kOverflow = 6,
   kSubscriptOutOfRange = 9,
+  kDivisionByZero = 11,
   kTypeMismatch = 13,
   kFloatingPoint = 16,
   kControlNotFound = 340,

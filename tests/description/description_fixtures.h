@@ -1,0 +1,81 @@
+#pragma once
+// Small descriptions and stand-in JPEG files for the description tests.
+#include <cstddef>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "runtime/description.h"
+
+namespace description_fixtures {
+
+namespace d = runtime::description;
+
+// `size` bytes from FF D8 to FF D9; `seed` varies the bytes between.
+inline std::vector<std::uint8_t> stand_in_jpeg(std::size_t size, std::uint8_t seed = 0) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+  bytes[0] = 0xFF;
+  bytes[1] = 0xD8;
+  bytes[size - 2] = 0xFF;
+  bytes[size - 1] = 0xD9;
+  return bytes;
+}
+
+inline std::uint32_t u32_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+inline void put_u32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A window "W" holding picture box "P", which holds images "A" and "B":
+//   offset  93 window record (34 bytes), 127 structure 01,
+//          128 picture box record (39),   167 structure 01,
+//          168 image A (32),              200 structure 03,
+//          201 image B (32),              233 structure 02 02 04; 236 bytes in all.
+// In each image record: +10 code 02, +11 n, +15 tag, +19 m, +23 the 6-byte JPEG, +29 code 08.
+inline d::Description small_description(const std::vector<std::uint8_t>& jpeg) {
+  d::Description description;
+  description.control_count = 3;
+  description.guid1 = d::make_guid(1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11});
+  description.guid2 = d::make_guid(12, 13, 14, {15, 16, 17, 18, 19, 20, 21, 22});
+  description.guid3 = d::kWindowClassGuid;
+  description.records = {
+      {0,
+       "W",
+       runtime::ControlType::kWindow,
+       -1,
+       {{0x01, std::string("Hi")}, {0x35, d::Placement{0, 0, 15360, 11520}}}},
+      {1,
+       "P",
+       runtime::ControlType::kPictureBox,
+       0,
+       {{0x05, d::Placement{0, 0, 15360, 11520}}, {0x1A, d::ScaleValue{0, 0, 0, 1.5f, 2.5f}}}},
+      {2,
+       "A",
+       runtime::ControlType::kImage,
+       1,
+       {{0x02, d::JpegBytes{jpeg}}, {0x08, std::uint8_t{0}}}},
+      {3,
+       "B",
+       runtime::ControlType::kImage,
+       1,
+       {{0x02, d::JpegBytes{jpeg}}, {0x08, std::uint8_t{0}}}},
+  };
+  return description;
+}
+
+inline std::vector<std::uint8_t> written(const d::Description& description) {
+  d::WriteResult result = d::write(description);
+  if (const auto* error = std::get_if<d::Error>(&result)) {
+    ADD_FAILURE() << "write failed: " << error->what << " at " << error->offset;
+    return {};
+  }
+  return std::get<std::vector<std::uint8_t>>(std::move(result));
+}
+
+}  // namespace description_fixtures

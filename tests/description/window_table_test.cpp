@@ -1,0 +1,54 @@
+// The description carried in the program: found through the table of windows, whole, and
+// holding each frame file under its image control.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "runtime/description.h"
+#include "runtime/window_table.h"
+#include "viewer/quarvel_z5_description.h"
+
+namespace {
+
+namespace d = runtime::description;
+
+std::vector<std::uint8_t> frame_file(std::size_t slot) {
+  char name[16];
+  std::snprintf(name, sizeof name, "frame-%02zu.jpg", slot);
+  std::ifstream file(std::string(QUARVEL_FRAMES_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(WindowTable, CarriesQuarvelZ5sDescriptionWhole) {
+  const auto table = runtime::window_table();
+  ASSERT_EQ(table.size(), 1u);
+  const runtime::WindowTableEntry& entry = table[0];
+  EXPECT_EQ(entry.guid, viewer::kQuarvelZ5Guid);
+  const std::span<const std::uint8_t> bytes(entry.description, entry.length);
+
+  const d::ReadResult read = d::read(bytes);
+  ASSERT_TRUE(std::holds_alternative<d::Description>(read))
+      << std::get<d::Error>(read).what << " at " << std::get<d::Error>(read).offset;
+  const d::Description& description = std::get<d::Description>(read);
+  EXPECT_EQ(description.guid1, entry.guid);
+  EXPECT_EQ(description.records.size(), 26u);
+}
+
+TEST(WindowTable, HoldsEachFrameUnderItsImageControl) {
+  const auto entry = runtime::window_table()[0];
+  const auto read = d::read({entry.description, entry.length});
+  ASSERT_TRUE(std::holds_alternative<d::Description>(read));
+  for (const d::Record& record : std::get<d::Description>(read).records) {
+    if (record.type != runtime::ControlType::kImage) continue;
+    const std::size_t slot = std::stoul(record.name.substr(5)) - 1;
+    const auto& jpeg = std::get<d::JpegBytes>(record.properties[0].value);
+    EXPECT_TRUE(std::ranges::equal(jpeg.bytes, frame_file(slot))) << record.name;
+  }
+}
+
+}  // namespace
