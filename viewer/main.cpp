@@ -1,0 +1,30 @@
+// The program: the SDL platform, QuarvelZ5's window built from the description it carries,
+// and the form runtime raising the window class's events until it ends the program.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "runtime/form_runtime.h"
+#include "runtime/runtime_error.h"
+#include "runtime/sdl_platform.h"
+#include "runtime/startup.h"
+#include "runtime/window_table.h"
+#include "viewer/quarvel_z5.h"
+
+int main() {
+  try {
+    const auto platform = runtime::make_sdl_platform();
+    runtime::Form form = runtime::load_form(runtime::window_table().front(), *platform);
+    // The window class needs the runtime's services from its first moment, so the runtime
+    // is made here rather than inside run_program.
+    runtime::FormRuntime form_runtime(*platform, form);
+    QuarvelZ5 program(form_runtime);
+    form_runtime.run(program);
+    form_runtime.serve_events();
+  } catch (const runtime::RuntimeError& error) {
+    runtime::report_error_and_exit(error);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quarvel-z5: %s\n", error.what());
+    return EXIT_FAILURE;
+  }
+}
