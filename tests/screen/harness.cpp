@@ -1,0 +1,362 @@
+#include "tests/screen/harness.h"
+
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+#include "runtime/jpeg_decoder.h"
+
+extern char** environ;
+
+namespace screen_test {
+namespace {
+
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+constexpr int kSampleStep = 8;  // every 8th pixel of every 8th row
+constexpr long kMaxMatchDistance =
+    3L * (kWindowWidth / kSampleStep) * (kWindowHeight / kSampleStep);
+
+using Samples = std::vector<std::uint32_t>;  // 0xRRGGBB
+
+// The environment with DISPLAY set to `display`, or without any display when it is empty.
+std::vector<std::string> environment_for(const std::string& display) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=")) continue;
+    environment.push_back(text);
+  }
+  if (!display.empty()) environment.push_back("DISPLAY=" + display);
+  return environment;
+}
+
+// Starts `argv` with `environment`; its stdout goes nowhere, its stderr to `stderr_fd` or
+// nowhere. `keep_fd` stays open in the child.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            int stderr_fd = -1, int keep_fd = -1, int nice_level = 0) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> env;
+  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
+  env.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int null_fd = open("/dev/null", O_RDWR);
+    dup2(null_fd, STDIN_FILENO);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(stderr_fd >= 0 ? stderr_fd : null_fd, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (fd != keep_fd) close(fd);
+    }
+    if (nice_level != 0) setpriority(PRIO_PROCESS, 0, nice_level);
+    execvpe(args[0], args.data(), env.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void stop_process(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 300; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(10ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+template <typename Condition>
+bool wait_until(std::chrono::milliseconds timeout, Condition condition) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return condition();
+}
+
+std::optional<long> cardinal_property(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom atom = XInternAtom(display, name, False);
+  if (XGetWindowProperty(display, window, atom, 0, 1, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) != Success) {
+    return std::nullopt;
+  }
+  std::optional<long> value;
+  if (data != nullptr && count == 1 && format == 32) value = *reinterpret_cast<long*>(data);
+  if (data != nullptr) XFree(data);
+  return value;
+}
+
+Window find_window_of(Display* display, Window parent, pid_t pid, int depth) {
+  Window root = 0;
+  Window parent_of = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, parent, &root, &parent_of, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    if (cardinal_property(display, children[i], "_NET_WM_PID") == pid) {
+      found = children[i];
+    } else if (depth > 0) {
+      found = find_window_of(display, children[i], pid, depth - 1);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+const std::vector<Samples>& frame_samples() {
+  static const std::vector<Samples> frames = [] {
+    std::vector<Samples> all;
+    for (int frame = 0; frame < kFrameCount; ++frame) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/frame-%02d.jpg", frame);
+      std::ifstream file(std::string(QUARVEL_FRAMES_DIR) + name, std::ios::binary);
+      const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+      const runtime::DecodeResult decoded = runtime::decode_jpeg(bytes);
+      const auto* image = std::get_if<runtime::RgbImage>(&decoded);
+      if (image == nullptr) throw std::runtime_error(std::string("cannot decode ") + name);
+      Samples samples;
+      for (int y = 0; y < kWindowHeight; y += kSampleStep) {
+        for (int x = 0; x < kWindowWidth; x += kSampleStep) {
+          const std::uint8_t* p = &image->rgb[(static_cast<std::size_t>(y) * image->width + x) * 3];
+          samples.push_back(std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
+        }
+      }
+      all.push_back(std::move(samples));
+    }
+    return all;
+  }();
+  return frames;
+}
+
+long distance(const Samples& a, const Samples& b, long give_up_above) {
+  long sum = 0;
+  for (std::size_t i = 0; i < a.size() && sum <= give_up_above; ++i) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+      sum += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                      static_cast<int>((b[i] >> shift) & 0xFF));
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+int step_between(int from, int to) {
+  const int step = ((to - from) % kFrameCount + kFrameCount) % kFrameCount;
+  return step > kFrameCount / 2 ? step - kFrameCount : step;
+}
+
+XServer::XServer(bool with_window_manager) {
+  int ready[2];
+  if (pipe(ready) != 0) throw std::runtime_error("pipe failed");
+  server_pid_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                       std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                       "-nolisten", "tcp", "-br", "-noreset"},
+                      environment_for(""), -1, ready[1]);
+  close(ready[1]);
+  std::string number;
+  pollfd waiting{ready[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&waiting, 1, 30000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  name_ = ":" + number;
+  display_ = XOpenDisplay(name_.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot connect to Xvfb on " + name_);
+  if (with_window_manager) start_window_manager();
+}
+
+void XServer::start_window_manager() {
+  window_manager_pid_ = spawn({"openbox", "--sm-disable"}, environment_for(name_));
+  const Window root = DefaultRootWindow(display_);
+  if (!wait_until(20s, [&] {
+        return cardinal_property(display_, root, "_NET_SUPPORTING_WM_CHECK").has_value();
+      })) {
+    throw std::runtime_error("openbox did not start");
+  }
+}
+
+XServer::~XServer() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+  stop_process(window_manager_pid_);
+  stop_process(server_pid_);
+}
+
+Viewer::Viewer(const XServer* server) {
+  int error_pipe[2];
+  if (pipe2(error_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  // The viewer never rests; a lower priority keeps the test's reading of the screen prompt.
+  pid_ = spawn({QUARVEL_VIEWER_PATH}, environment_for(server != nullptr ? server->name() : ""),
+               error_pipe[1], -1, 5);
+  close(error_pipe[1]);
+  stderr_fd_ = error_pipe[0];
+  fcntl(stderr_fd_, F_SETFL, O_NONBLOCK);
+}
+
+Viewer::~Viewer() {
+  if (!status_ && !signalled_) stop_process(pid_);
+  close(stderr_fd_);
+}
+
+std::optional<int> Viewer::wait_exit(std::chrono::milliseconds timeout) {
+  if (status_ || signalled_) return status_;
+  int status = 0;
+  if (!wait_until(timeout, [&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) {
+    return std::nullopt;
+  }
+  if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
+  signalled_ = WIFSIGNALED(status);
+  return status_;
+}
+
+std::string Viewer::error_output() {
+  char buffer[4096];
+  ssize_t count = 0;
+  while ((count = read(stderr_fd_, buffer, sizeof buffer)) > 0) error_text_.append(buffer, count);
+  return error_text_;
+}
+
+Window Viewer::wait_window(const XServer& server, std::chrono::milliseconds timeout) {
+  Display* display = server.display();
+  Window window = 0;
+  wait_until(timeout, [&] {
+    window = find_window_of(display, DefaultRootWindow(display), pid_, 2);
+    return window != 0;
+  });
+  return window;
+}
+
+Screen::Screen(Display* display) : display_(display) {
+  frame_samples();
+}
+
+int Screen::frame_shown() {
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, kWindowWidth,
+                            kWindowHeight, AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  Samples shown;
+  shown.reserve(frame_samples()[0].size());
+  for (int y = 0; y < kWindowHeight; y += kSampleStep) {
+    for (int x = 0; x < kWindowWidth; x += kSampleStep) {
+      shown.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    }
+  }
+  XDestroyImage(image);
+  int best = -1;
+  long best_distance = kMaxMatchDistance;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    const long d = distance(shown, frame_samples()[frame], best_distance);
+    if (d < best_distance) best = frame, best_distance = d;
+  }
+  return best;
+}
+
+int Screen::wait_any_frame(std::chrono::milliseconds timeout) {
+  int frame = -1;
+  wait_until(timeout, [&] { return (frame = frame_shown()) >= 0; });
+  return frame;
+}
+
+int Screen::wait_still_frame(std::chrono::milliseconds still, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  int frame = -1;
+  auto since = Clock::now();
+  while (Clock::now() < deadline) {
+    const int shown = frame_shown();
+    if (shown != frame) frame = shown, since = Clock::now();
+    if (frame >= 0 && Clock::now() - since >= still) return frame;
+    std::this_thread::sleep_for(2ms);
+  }
+  return -1;
+}
+
+bool Screen::wait_still_on(int frame, std::chrono::milliseconds still,
+                           std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (wait_still_frame(still, left) == frame) return true;
+  }
+  return false;
+}
+
+std::vector<int> Screen::watch_changes(std::chrono::milliseconds duration) {
+  std::vector<int> seen;
+  const auto end = Clock::now() + duration;
+  while (Clock::now() < end) {
+    const int frame = frame_shown();
+    if (frame >= 0 && (seen.empty() || seen.back() != frame)) seen.push_back(frame);
+    std::this_thread::sleep_for(1ms);
+  }
+  return seen;
+}
+
+void Input::key(unsigned long keysym) {
+  const KeyCode code = XKeysymToKeycode(display_, keysym);
+  const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
+                       XkbKeycodeToKeysym(display_, code, 0, 1) == keysym;
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void Input::set_num_lock(bool on) {
+  const unsigned int mask = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  XkbLockModifiers(display_, XkbUseCoreKbd, mask, on ? mask : 0);
+  XSync(display_, False);
+}
+
+void Input::move_pointer(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+}
+
+void Input::button(bool down) {
+  XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+  XSync(display_, False);
+}
+
+void Input::click() {
+  button(true);
+  button(false);
+}
+
+void Input::double_click() {
+  click();
+  click();
+}
+
+}  // namespace screen_test

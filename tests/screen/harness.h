@@ -1,0 +1,113 @@
+#pragma once
+// End-to-end harness: an Xvfb of our own (with openbox where the window manager matters), the
+// built viewer, real input through XTest, and the screen read back and named frame by frame.
+#include <sys/types.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Xlib's macros clash with GoogleTest's names: its types are only declared here.
+struct _XDisplay;
+
+namespace screen_test {
+
+using Display = ::_XDisplay;
+using Window = unsigned long;
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFrameCount = 24;
+constexpr int kScreenWidth = 1280;  // larger than the window, so the pointer can rest off it
+constexpr int kScreenHeight = 1024;
+
+// An X server on a free display, and the test's own connection to it.
+class XServer {
+ public:
+  explicit XServer(bool with_window_manager);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  const std::string& name() const { return name_; }
+  Display* display() const { return display_; }
+
+ private:
+  void start_window_manager();
+
+  pid_t server_pid_ = -1;
+  pid_t window_manager_pid_ = -1;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+// The viewer, started on a server, or with no display at all.
+class Viewer {
+ public:
+  explicit Viewer(const XServer* server);
+  ~Viewer();  // kills the viewer if it still runs
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit status once the viewer has ended; nullopt if it still runs after `timeout`, or
+  // if it was ended by a signal.
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+  bool exited_by_signal() const { return signalled_; }
+  std::string error_output();
+  // The viewer's top-level window as the server knows it (its own, not a frame's); 0 if none
+  // shows up in time.
+  Window wait_window(const XServer& server, std::chrono::milliseconds timeout);
+
+ private:
+  pid_t pid_ = -1;
+  int stderr_fd_ = -1;
+  bool signalled_ = false;
+  std::optional<int> status_;
+  std::string error_text_;
+};
+
+// Which of the 24 frames the screen shows, from a grid of samples of its top-left 1024 x 768.
+class Screen {
+ public:
+  explicit Screen(Display* display);
+
+  // The frame shown, or -1 when it matches none (black, or not yet drawn).
+  int frame_shown();
+  // The first frame to appear; -1 on timeout.
+  int wait_any_frame(std::chrono::milliseconds timeout);
+  // The frame once it has stayed on screen for `still` with no other in between; -1 on timeout.
+  int wait_still_frame(std::chrono::milliseconds still, std::chrono::milliseconds timeout);
+  // Waits until `frame` stays on screen for `still`; false on timeout.
+  bool wait_still_on(int frame, std::chrono::milliseconds still, std::chrono::milliseconds timeout);
+  // The frames seen while watching for `duration`, each change once.
+  std::vector<int> watch_changes(std::chrono::milliseconds duration);
+
+ private:
+  Display* display_;
+};
+
+// Real input through XTest, as a user at the server's keyboard and mouse.
+class Input {
+ public:
+  explicit Input(Display* display) : display_(display) {}
+  // Presses and releases the key that types `keysym`, with Shift where the keymap needs it.
+  void key(unsigned long keysym);
+  void set_num_lock(bool on);
+  void move_pointer(int x, int y);
+  void click();
+  void double_click();
+
+ private:
+  void button(bool down);
+  Display* display_;
+};
+
+// The frame's step from `from` to `to`, in -11 .. 12.
+int step_between(int from, int to);
+
+}  // namespace screen_test

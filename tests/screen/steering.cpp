@@ -1,0 +1,56 @@
+#include "tests/screen/steering.h"
+
+#include <gtest/gtest.h>
+
+namespace screen_test {
+namespace {
+
+const XServer& parking_pointer(Input& input, const XServer& server) {
+  input.move_pointer(kParkedX, kParkedY);
+  return server;
+}
+
+int sign_of(Direction direction) { return direction == Direction::kForward ? 1 : -1; }
+
+}  // namespace
+
+ViewerOnScreen::ViewerOnScreen(bool with_window_manager)
+    : server(with_window_manager),
+      input(server.display()),
+      screen(server.display()),
+      viewer(&parking_pointer(input, server)),
+      first_frame(screen.wait_any_frame(30s)) {}
+
+void expect_steady_run(const std::vector<int>& changes, Direction direction) {
+  ASSERT_GE(changes.size(), 10u) << "the cycle does not run";
+  int single_steps = 0;
+  for (std::size_t i = 1; i < changes.size(); ++i) {
+    const int step = step_between(changes[i - 1], changes[i]) * sign_of(direction);
+    EXPECT_TRUE(step >= 1 && step <= 3)
+        << "frame " << changes[i - 1] << " then frame " << changes[i];
+    single_steps += step == 1;
+  }
+  EXPECT_GE(single_steps * 5, static_cast<int>(changes.size() - 1) * 4)
+      << "too few single steps: " << single_steps << " of " << changes.size() - 1;
+}
+
+void expect_fast_run(const std::vector<int>& changes, Direction direction) {
+  ASSERT_GE(changes.size(), 10u) << "the cycle does not run";
+  int along = 0;
+  int against = 0;
+  for (std::size_t i = 1; i < changes.size(); ++i) {
+    const int step = step_between(changes[i - 1], changes[i]) * sign_of(direction);
+    along += step > 0 && step < 12;
+    against += step < 0;
+  }
+  EXPECT_GT(along, 3 * against) << along << " steps along the run, " << against << " against";
+}
+
+void expect_key_stops_on(ViewerOnScreen& on_screen, unsigned long keysym, int expected) {
+  on_screen.input.key(keysym);
+  EXPECT_TRUE(on_screen.screen.wait_still_on(expected, 500ms, 20s))
+      << "expected to stand on frame " << expected << ", shown "
+      << on_screen.screen.frame_shown();
+}
+
+}  // namespace screen_test

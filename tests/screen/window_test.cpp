@@ -1,0 +1,106 @@
+// The viewer's window as a window manager sees it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/screen/harness.h"
+
+// After GoogleTest, whose names Xlib's macros would clash with.
+#include <X11/Xlib.h>
+
+namespace screen_test {
+namespace {
+
+const std::string kCaption =
+    "Quarvel   Z-5 VazuVuvazo   ZodaduzuzErevozur (as RidureRuzureVerivi)              "
+    "Use: SpaceBar + - / * mouse , .      ESC to Quit";
+
+struct Property {
+  Atom type = None;
+  int format = 0;
+  std::vector<unsigned char> bytes;  // 8-bit data as it is; 32-bit data as longs
+  std::vector<long> longs;
+};
+
+Property read_property(Display* display, Window window, const char* name) {
+  Property property;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False,
+                         AnyPropertyType, &property.type, &property.format, &count, &after,
+                         &data) != Success) {
+    return property;
+  }
+  if (property.format == 8) property.bytes.assign(data, data + count);
+  if (property.format == 32) {
+    property.longs.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  }
+  if (data != nullptr) XFree(data);
+  return property;
+}
+
+std::vector<std::string> atom_names(Display* display, const Property& property) {
+  std::vector<std::string> names;
+  for (long atom : property.longs) {
+    char* name = XGetAtomName(display, static_cast<Atom>(atom));
+    names.emplace_back(name);
+    XFree(name);
+  }
+  return names;
+}
+
+TEST(WindowOnScreen, IsBorderlessAtTheTopLeftWithNoTaskbarOrPagerEntry) {
+  XServer server(/*with_window_manager=*/true);
+  Viewer viewer(&server);
+  Display* display = server.display();
+  const Window window = viewer.wait_window(server, 20s);
+  ASSERT_NE(window, 0u) << viewer.error_output();
+  // The manager has taken the window once it has set its frame extents.
+  Property extents;
+  for (auto deadline = Clock::now() + 20s; Clock::now() < deadline && extents.longs.empty();) {
+    extents = read_property(display, window, "_NET_FRAME_EXTENTS");
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(extents.longs, (std::vector<long>{0, 0, 0, 0}));
+
+  XWindowAttributes attributes;
+  ASSERT_NE(XGetWindowAttributes(display, window, &attributes), 0);
+  int left = -1;
+  int top = -1;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(attributes.width, 1024);
+  EXPECT_EQ(attributes.height, 768);
+
+  const std::vector<std::string> state =
+      atom_names(display, read_property(display, window, "_NET_WM_STATE"));
+  EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
+  EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_PAGER"), state.end());
+
+  const Property net_name = read_property(display, window, "_NET_WM_NAME");
+  const Property name = read_property(display, window, "WM_NAME");
+  EXPECT_EQ(std::string(net_name.bytes.begin(), net_name.bytes.end()), kCaption);
+  EXPECT_EQ(std::string(name.bytes.begin(), name.bytes.end()), kCaption);
+}
+
+TEST(WindowOnScreen, TakesTheFocusAndShowsAFrame) {
+  XServer server(/*with_window_manager=*/true);
+  Viewer viewer(&server);
+  Screen screen(server.display());
+  const Window window = viewer.wait_window(server, 20s);
+  ASSERT_NE(window, 0u) << viewer.error_output();
+  // Activation waits for the focus, so a frame on the screen shows the window was given it.
+  EXPECT_GE(screen.wait_any_frame(20s), 0) << viewer.error_output();
+  const Property active =
+      read_property(server.display(), DefaultRootWindow(server.display()), "_NET_ACTIVE_WINDOW");
+  EXPECT_EQ(active.longs, (std::vector<long>{static_cast<long>(window)}));
+}
+
+}  // namespace
+}  // namespace screen_test
