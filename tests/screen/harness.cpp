@@ -323,7 +323,8 @@ std::vector<int> Screen::watch_changes(std::chrono::milliseconds duration) {
 
 void Input::key(unsigned long keysym) {
   const KeyCode code = XKeysymToKeycode(display_, keysym);
-  const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
+  // Keypad keys take their second level from NumLock, not Shift.
+  const bool shifted = !IsKeypadKey(keysym) && XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
                        XkbKeycodeToKeysym(display_, code, 0, 1) == keysym;
   const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
   if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);

@@ -1,0 +1,87 @@
+// The keys, typed on the main keyboard and on the numeric keypad.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/screen/steering.h"
+
+// After GoogleTest, whose names Xlib's macros would clash with.
+#include <X11/keysym.h>
+
+namespace screen_test {
+namespace {
+
+struct KeySet {
+  const char* name;
+  bool num_lock;
+  unsigned long stop_forward;  // stops, or steps forward when stopped
+  unsigned long stop_back;     // stops, or steps back when stopped
+  unsigned long backward;
+  unsigned long forward;
+};
+
+const KeySet kKeySets[] = {
+    {"PeriodSlashMinusPlus", false, XK_period, XK_slash, XK_minus, XK_plus},
+    {"SpaceComma", false, XK_space, XK_slash, XK_minus, XK_comma},
+    {"Asterisk", false, XK_asterisk, XK_slash, XK_minus, XK_plus},
+    {"KeypadDecimal", true, XK_KP_Decimal, XK_KP_Divide, XK_KP_Subtract, XK_KP_Add},
+    {"KeypadMultiply", false, XK_KP_Multiply, XK_KP_Divide, XK_KP_Subtract, XK_KP_Add},
+};
+
+class KeysTest : public testing::TestWithParam<KeySet> {};
+
+// Watches a run for two seconds, counting from the frame it started on.
+std::vector<int> watch_run_from(Screen& screen, int start) {
+  std::vector<int> changes = screen.watch_changes(2s);
+  if (changes.empty() || changes.front() != start) changes.insert(changes.begin(), start);
+  return changes;
+}
+
+TEST_P(KeysTest, StopStepRunBackwardAndRunForward) {
+  const KeySet& keys = GetParam();
+  ViewerOnScreen on_screen;
+  ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
+  Input& input = on_screen.input;
+  Screen& screen = on_screen.screen;
+  input.set_num_lock(keys.num_lock);
+
+  input.key(keys.stop_forward);
+  const int stopped = screen.wait_still_frame(500ms, 20s);
+  ASSERT_GE(stopped, 0) << "the cycle did not stop";
+  expect_key_stops_on(on_screen, keys.stop_forward, (stopped + 1) % kFrameCount);
+  expect_key_stops_on(on_screen, keys.stop_back, stopped);
+
+  input.key(keys.backward);
+  expect_steady_run(watch_run_from(screen, stopped), Direction::kBackward);
+
+  input.key(keys.stop_back);
+  const int stopped_again = screen.wait_still_frame(500ms, 20s);
+  ASSERT_GE(stopped_again, 0) << "the cycle did not stop";
+
+  input.key(keys.forward);
+  expect_steady_run(watch_run_from(screen, stopped_again), Direction::kForward);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysTest, testing::ValuesIn(kKeySets),
+                         [](const testing::TestParamInfo<KeySet>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(Keys, OtherKeysChangeNothing) {
+  ViewerOnScreen on_screen;
+  ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
+  on_screen.input.key(XK_period);
+  const int stopped = on_screen.screen.wait_still_frame(500ms, 20s);
+  ASSERT_GE(stopped, 0) << "the cycle did not stop";
+  for (unsigned long keysym : {XK_a, XK_5, XK_Return, XK_KP_Enter, XK_BackSpace, XK_Tab, XK_Left,
+                               XK_F1, XK_Shift_L, XK_Control_L, XK_Alt_L}) {
+    on_screen.input.key(keysym);
+  }
+  EXPECT_TRUE(on_screen.screen.wait_still_on(stopped, 1s, 20s))
+      << "shown " << on_screen.screen.frame_shown();
+  on_screen.input.key(XK_Escape);
+  EXPECT_EQ(on_screen.viewer.wait_exit(20s), 0);
+}
+
+}  // namespace
+}  // namespace screen_test
