@@ -1,6 +1,7 @@
 // The keys, typed on the main keyboard and on the numeric keypad.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/screen/steering.h"
@@ -24,9 +25,14 @@ const KeySet kKeySets[] = {
     {"PeriodSlashMinusPlus", false, XK_period, XK_slash, XK_minus, XK_plus},
     {"SpaceComma", false, XK_space, XK_slash, XK_minus, XK_comma},
     {"Asterisk", false, XK_asterisk, XK_slash, XK_minus, XK_plus},
-    {"KeypadDecimal", true, XK_KP_Decimal, XK_KP_Divide, XK_KP_Subtract, XK_KP_Add},
+    // The keypad's "." key, which types KP_Decimal only with NumLock on.
+    {"KeypadDecimal", true, XK_KP_Delete, XK_KP_Divide, XK_KP_Subtract, XK_KP_Add},
     {"KeypadMultiply", false, XK_KP_Multiply, XK_KP_Divide, XK_KP_Subtract, XK_KP_Add},
 };
+
+void PrintTo(const KeySet& keys, std::ostream* out) {
+  *out << keys.name;
+}
 
 class KeysTest : public testing::TestWithParam<KeySet> {};
 

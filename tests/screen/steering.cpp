@@ -10,7 +10,9 @@ const XServer& parking_pointer(Input& input, const XServer& server) {
   return server;
 }
 
-int sign_of(Direction direction) { return direction == Direction::kForward ? 1 : -1; }
+int sign_of(Direction direction) {
+  return direction == Direction::kForward ? 1 : -1;
+}
 
 }  // namespace
 
@@ -49,8 +51,7 @@ void expect_fast_run(const std::vector<int>& changes, Direction direction) {
 void expect_key_stops_on(ViewerOnScreen& on_screen, unsigned long keysym, int expected) {
   on_screen.input.key(keysym);
   EXPECT_TRUE(on_screen.screen.wait_still_on(expected, 500ms, 20s))
-      << "expected to stand on frame " << expected << ", shown "
-      << on_screen.screen.frame_shown();
+      << "expected to stand on frame " << expected << ", shown " << on_screen.screen.frame_shown();
 }
 
 }  // namespace screen_test
