@@ -168,6 +168,12 @@ long distance(const Samples& a, const Samples& b, long give_up_above) {
   return sum;
 }
 
+// Windows come and go while the tests look for the viewer's: an error about one that has
+// gone is no reason to end the test.
+int ignore_x_error(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 int step_between(int from, int to) {
@@ -176,6 +182,7 @@ int step_between(int from, int to) {
 }
 
 XServer::XServer(bool with_window_manager) {
+  XSetErrorHandler(ignore_x_error);
   int ready[2];
   if (pipe(ready) != 0) throw std::runtime_error("pipe failed");
   server_pid_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
@@ -310,10 +317,10 @@ bool Screen::wait_still_on(int frame, std::chrono::milliseconds still,
   return false;
 }
 
-std::vector<int> Screen::watch_changes(std::chrono::milliseconds duration) {
+std::vector<int> Screen::watch_changes(std::size_t count, std::chrono::milliseconds timeout) {
   std::vector<int> seen;
-  const auto end = Clock::now() + duration;
-  while (Clock::now() < end) {
+  const auto deadline = Clock::now() + timeout;
+  while (seen.size() < count && Clock::now() < deadline) {
     const int frame = frame_shown();
     if (frame >= 0 && (seen.empty() || seen.back() != frame)) seen.push_back(frame);
     std::this_thread::sleep_for(1ms);

@@ -84,8 +84,8 @@ class Screen {
   int wait_still_frame(std::chrono::milliseconds still, std::chrono::milliseconds timeout);
   // Waits until `frame` stays on screen for `still`; false on timeout.
   bool wait_still_on(int frame, std::chrono::milliseconds still, std::chrono::milliseconds timeout);
-  // The frames seen while watching for `duration`, each change once.
-  std::vector<int> watch_changes(std::chrono::milliseconds duration);
+  // The frames seen, each change once, until `count` are seen or `timeout` has passed.
+  std::vector<int> watch_changes(std::size_t count, std::chrono::milliseconds timeout);
 
  private:
   Display* display_;

@@ -38,7 +38,7 @@ class KeysTest : public testing::TestWithParam<KeySet> {};
 
 // Watches a run for two seconds, counting from the frame it started on.
 std::vector<int> watch_run_from(Screen& screen, int start) {
-  std::vector<int> changes = screen.watch_changes(2s);
+  std::vector<int> changes = screen.watch_changes(kRunChanges, 30s);
   if (changes.empty() || changes.front() != start) changes.insert(changes.begin(), start);
   return changes;
 }

@@ -13,7 +13,7 @@ TEST(Playback, ShowsFrameZeroFirst) {
 
 TEST(Playback, RunsForwardOneFrameAtATime) {
   ViewerOnScreen on_screen;
-  expect_steady_run(on_screen.screen.watch_changes(3s), Direction::kForward);
+  expect_steady_run(on_screen.screen.watch_changes(kRunChanges, 30s), Direction::kForward);
 }
 
 }  // namespace

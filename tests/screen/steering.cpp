@@ -24,7 +24,7 @@ ViewerOnScreen::ViewerOnScreen(bool with_window_manager)
       first_frame(screen.wait_any_frame(30s)) {}
 
 void expect_steady_run(const std::vector<int>& changes, Direction direction) {
-  ASSERT_GE(changes.size(), 10u) << "the cycle does not run";
+  ASSERT_GE(changes.size(), kRunChanges) << "the cycle does not run";
   int single_steps = 0;
   for (std::size_t i = 1; i < changes.size(); ++i) {
     const int step = step_between(changes[i - 1], changes[i]) * sign_of(direction);
@@ -37,7 +37,7 @@ void expect_steady_run(const std::vector<int>& changes, Direction direction) {
 }
 
 void expect_fast_run(const std::vector<int>& changes, Direction direction) {
-  ASSERT_GE(changes.size(), 10u) << "the cycle does not run";
+  ASSERT_GE(changes.size(), kRunChanges) << "the cycle does not run";
   int along = 0;
   int against = 0;
   for (std::size_t i = 1; i < changes.size(); ++i) {

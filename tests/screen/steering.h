@@ -1,6 +1,7 @@
 #pragma once
 // A viewer on a fresh X server with the pointer parked off its window, and what the tests
 // conclude from the frames it shows.
+#include <cstddef>
 #include <vector>
 
 #include "tests/screen/harness.h"
@@ -20,6 +21,9 @@ struct ViewerOnScreen {
   Viewer viewer;
   int first_frame;  // the first frame seen, -1 if none showed up
 };
+
+// How many changes of frame make a run worth judging.
+constexpr std::size_t kRunChanges = 30;
 
 enum class Direction { kForward, kBackward };
 
