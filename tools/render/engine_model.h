@@ -12,12 +12,12 @@ namespace render {
 
 struct EngineSettings {
   double crank_radius_mm = 30;
-  double rod_length_mm = 118;
+  double rod_length_mm = 132;
   double bore_mm = 64;
   double piston_height_mm = 58;
   double piston_pin_to_crown_mm = 34;  // the piston's top above its wrist pin
-  double throw_spacing_mm = 92;
-  double shaft_separation_mm = 124;  // also the pitch diameter of each gear
+  double throw_spacing_mm = 86;
+  double shaft_separation_mm = 150;  // also the pitch diameter of each gear
   double journal_radius_mm = 11;
   double crank_pin_radius_mm = 10;
   double crank_pin_length_mm = 26;
@@ -30,7 +30,7 @@ struct EngineSettings {
   double small_end_radius_mm = 11;
   double sleeve_ring_height_mm = 7;
   double sleeve_ring_wall_mm = 5;
-  int gear_teeth = 22;
+  int gear_teeth = 26;
   double gear_width_mm = 22;
   double gear_addendum_mm = 6;
   double gear_dedendum_mm = 7;

@@ -16,16 +16,21 @@ namespace {
 
 constexpr double kSurfaceOffsetMm = 1e-4;  // keeps secondary rays off their own surface
 
-// A point on the light's sphere, spread so shadows get soft edges.
-Point3 sample_light(const Light& light, Sampler& sampler) {
-  const double z = 2 * sampler.next() - 1;
-  const double phi = 2 * std::numbers::pi * sampler.next();
-  const double r = std::sqrt(std::fmax(0.0, 1 - z * z));
-  return light.position_mm + light.radius_mm * Vec3{r * std::cos(phi), r * std::sin(phi), z};
+// A point on the disc the light's sphere shows to p, from (u, v) in [0, 1)^2; spread over the
+// disc, the samples give shadows soft edges.
+Point3 sample_light(const Light& light, const Point3& p, double u, double v) {
+  const Vec3 axis = unit(light.position_mm - p);
+  const Vec3 a = any_perpendicular(axis);
+  const Vec3 b = cross(axis, a);
+  const double r = light.radius_mm * std::sqrt(u);
+  const double phi = 2 * std::numbers::pi * v;
+  return light.position_mm + r * std::cos(phi) * a + r * std::sin(phi) * b;
 }
 
+// sample is the index of the pixel sample; the light samples of every light at every depth
+// follow it through their own stratified sequence.
 Colour trace(const Scene& scene, const RenderSettings& settings, const Ray& ray, int depth,
-             Sampler& sampler) {
+             int sample, const Sampler& sampler) {
   const auto hit = scene.hit(ray, 0, 1e12);
   if (!hit) return {0, 0, 0};
   const Material& m = scene.material(hit->material);
@@ -33,8 +38,13 @@ Colour trace(const Scene& scene, const RenderSettings& settings, const Ray& ray,
   const Vec3& n = hit->normal;
 
   Colour colour = settings.ambient * m.albedo;
-  for (const Light& light : scene.lights()) {
-    const Vec3 to_light = sample_light(light, sampler) - p;
+  const std::vector<Light>& lights = scene.lights();
+  for (std::size_t i = 0; i < lights.size(); ++i) {
+    const Light& light = lights[i];
+    double u, v;
+    sampler.stratified(sample, 1 + depth * static_cast<int>(lights.size()) + static_cast<int>(i), u,
+                       v);
+    const Vec3 to_light = sample_light(light, p, u, v) - p;
     const double distance = to_light.length();
     const Vec3 l = to_light / distance;
     const double n_dot_l = dot(n, l);
@@ -46,7 +56,7 @@ Colour trace(const Scene& scene, const RenderSettings& settings, const Ray& ray,
   }
   if (depth < settings.max_bounces && m.reflectivity > 0) {
     const Colour mirrored =
-        trace(scene, settings, {p, reflect(ray.direction, n)}, depth + 1, sampler);
+        trace(scene, settings, {p, reflect(ray.direction, n)}, depth + 1, sample, sampler);
     colour += m.reflectivity * m.albedo * mirrored;
   }
   return colour;
@@ -84,10 +94,10 @@ Image render_stereo(const Scene& scene, const RenderSettings& settings, int fram
         Colour sum;
         for (int s = 0; s < settings.samples_per_pixel; ++s) {
           double du, dv;
-          sampler.pixel_offset(s, du, dv);
+          sampler.stratified(s, 0, du, dv);
           const Ray ray =
               views[half].ray((local_x + du) / half_width, (y + dv) / settings.height_px);
-          sum += trace(scene, settings, ray, 0, sampler);
+          sum += trace(scene, settings, ray, 0, s, sampler);
         }
         const Colour c = settings.exposure / settings.samples_per_pixel * sum;
         std::uint8_t* out = image.pixel(x, y);

@@ -15,11 +15,11 @@ namespace render {
 struct RenderSettings {
   int width_px = 1024;  // both halves together
   int height_px = 768;
-  int samples_per_pixel = 16;
+  int samples_per_pixel = 32;
   double eye_separation_mm = 70;
   double camera_distance_mm = 1450;  // centre eye to target
-  double camera_elevation_deg = 26;  // centre eye above the target's horizontal plane
-  double vertical_fov_deg = 29;
+  double camera_elevation_deg = 32;  // centre eye above the target's horizontal plane
+  double vertical_fov_deg = 28.3;
   Point3 target_mm{0, 0, 0};
   double ambient = 0.05;  // light reaching every surface, as a share of its albedo
   int max_bounces = 1;    // mirror reflections followed

@@ -1,4 +1,4 @@
-// Deterministic per-pixel sampling: every pixel draws from its own stream, seeded from the
+// Deterministic per-pixel sampling: every pixel has its own sequence offsets, hashed from the
 // render seed and its coordinates, so the result depends neither on thread count nor order.
 #pragma once
 
@@ -16,31 +16,24 @@ inline std::uint64_t mix64(std::uint64_t z) {
 class Sampler {
  public:
   Sampler(std::uint64_t seed, std::uint64_t frame, std::uint64_t x, std::uint64_t y)
-      : state_(mix64(mix64(mix64(seed) ^ frame) ^ (x << 32 | y))),
-        offset_u_(next()),
-        offset_v_(next()) {}
+      : base_(mix64(mix64(mix64(seed) ^ frame) ^ (x << 32 | y))) {}
 
-  // Uniform in [0, 1).
-  double next() {
-    state_ += 0x9e3779b97f4a7c15ULL;
-    return static_cast<double>(mix64(state_) >> 11) * 0x1.0p-53;
-  }
-
-  // The i-th point of a two-dimensional low-discrepancy (R2) sequence inside the pixel,
-  // shifted by this pixel's random offset so neighbouring pixels do not share a pattern.
-  void pixel_offset(int i, double& u, double& v) const {
+  // The i-th point in [0, 1)^2 of a low-discrepancy (R2) sequence. Each dimension pair (the
+  // pixel area, each light) shifts the sequence by its own offset for this pixel, so the
+  // pairs do not correlate and neighbouring pixels do not share a pattern.
+  void stratified(int i, int dimension_pair, double& u, double& v) const {
     constexpr double kAlphaU = 0.7548776662466927;  // 1 / plastic number
     constexpr double kAlphaV = 0.5698402909980532;  // 1 / plastic number squared
-    u = fraction(offset_u_ + kAlphaU * i);
-    v = fraction(offset_v_ + kAlphaV * i);
+    const std::uint64_t key = mix64(base_ + static_cast<std::uint64_t>(dimension_pair) + 1);
+    u = fraction(to_unit(key) + kAlphaU * i);
+    v = fraction(to_unit(mix64(key)) + kAlphaV * i);
   }
 
  private:
   static double fraction(double x) { return x - std::floor(x); }
+  static double to_unit(std::uint64_t bits) { return static_cast<double>(bits >> 11) * 0x1.0p-53; }
 
-  std::uint64_t state_;
-  double offset_u_;
-  double offset_v_;
+  std::uint64_t base_;
 };
 
 }  // namespace render
