@@ -67,7 +67,7 @@ Materials add_materials(Scene& scene) {
   return {
       scene.add_material({{0.56, 0.58, 0.62}, 0.65, 60, 0.25}),
       scene.add_material({{0.42, 0.46, 0.56}, 0.7, 80, 0.3}),
-      scene.add_material({{0.78, 0.78, 0.74}, 0.45, 30, 0.12}),
+      scene.add_material({{0.70, 0.70, 0.67}, 0.45, 30, 0.12}),
       scene.add_material({{0.80, 0.58, 0.22}, 0.7, 50, 0.25}),
       scene.add_material({{0.72, 0.38, 0.25}, 0.5, 40, 0.2}),
   };

@@ -1,5 +1,5 @@
-// Renders the 24 frames of the cycle into <output directory>/frame-00.jpg .. frame-23.jpg.
-// Usage: render_frames <output directory>
+// Renders the 24 frames of the cycle as frame-00.jpg .. frame-23.jpg.
+// Usage: render_frames [output directory], by default the source tree's frames/.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -8,11 +8,11 @@
 #include "tools/render/jpeg_writer.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: %s [output directory]\n", argv[0]);
     return 2;
   }
-  const std::string directory = argv[1];
+  const std::string directory = argc == 2 ? argv[1] : QUARVEL_FRAMES_DIR;
   const render::FrameSettings settings;
   const auto start = std::chrono::steady_clock::now();
   for (int slot = 0; slot < settings.slot_count; ++slot) {
