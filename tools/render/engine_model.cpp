@@ -27,6 +27,13 @@ double throw_half_span_mm(const EngineSettings& s) {
 double gear_x_mm(const EngineSettings& s) {
   return throw_x_mm(s, 0) - throw_half_span_mm(s) - kGearGapMm - s.gear_width_mm / 2;
 }
+// Extent of the model along the shafts, from the gear end to the free end.
+double engine_min_x_mm(const EngineSettings& s) {
+  return gear_x_mm(s) - s.gear_width_mm / 2 - kShaftStubMm;
+}
+double engine_max_x_mm(const EngineSettings& s) {
+  return throw_x_mm(s, kThrows - 1) + throw_half_span_mm(s) + kShaftStubMm;
+}
 // Unit vector in the y-z plane at the given angle from +y.
 Vec3 radial(double angle_rad) {
   return {0, std::cos(angle_rad), std::sin(angle_rad)};
@@ -209,13 +216,6 @@ double gear_tooth_angle_rad(const EngineSettings& s, int shaft, int tooth, doubl
   const double pitch_angle = 2 * kPi / s.gear_teeth;
   const double zero = shaft == 0 ? kPi / 2 : -kPi / 2 + pitch_angle / 2;
   return shaft_angle_rad(shaft, crank_angle_rad) + zero + tooth * pitch_angle;
-}
-
-double engine_min_x_mm(const EngineSettings& s) {
-  return gear_x_mm(s) - s.gear_width_mm / 2 - kShaftStubMm;
-}
-double engine_max_x_mm(const EngineSettings& s) {
-  return throw_x_mm(s, kThrows - 1) + throw_half_span_mm(s) + kShaftStubMm;
 }
 
 void build_engine(Scene& scene, const EngineSettings& s, const EnginePose& pose) {

@@ -65,8 +65,4 @@ double gear_tooth_angle_rad(const EngineSettings& settings, int shaft, int tooth
 // through the model's middle, with that middle at the world origin.
 void build_engine(Scene& scene, const EngineSettings& settings, const EnginePose& pose);
 
-// Extent of the model along the shafts, from the gear end to the free end.
-double engine_min_x_mm(const EngineSettings& settings);
-double engine_max_x_mm(const EngineSettings& settings);
-
 }  // namespace render

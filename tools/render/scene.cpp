@@ -24,12 +24,6 @@ void Scene::finish() {
   if (!shapes_.empty()) build(0, static_cast<int>(shapes_.size()));
 }
 
-Aabb Scene::bounds() const {
-  Aabb box;
-  for (const Aabb& b : shape_bounds_) box.grow(b);
-  return box;
-}
-
 // Median split along the widest axis of the centres; stable, so the tree depends on the
 // order of the shapes alone.
 int Scene::build(int first, int count) {

@@ -24,8 +24,6 @@ class Scene {
 
   const Material& material(int id) const { return materials_[id]; }
   const std::vector<Light>& lights() const { return lights_; }
-  std::size_t shape_count() const { return shapes_.size(); }
-  Aabb bounds() const;
 
  private:
   struct Node {

@@ -18,12 +18,6 @@ struct Vec3 {
     z += v.z;
     return *this;
   }
-  constexpr Vec3& operator*=(double s) {
-    x *= s;
-    y *= s;
-    z *= s;
-    return *this;
-  }
   constexpr double operator[](int axis) const { return axis == 0 ? x : axis == 1 ? y : z; }
 
   double length() const { return std::sqrt(x * x + y * y + z * z); }
