@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +70,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     for (int fd = 3; fd < 1024; ++fd) {
       if (fd != keep_fd) close(fd);
     }
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server or viewer outlives a test that dies
     if (nice_level != 0) setpriority(PRIO_PROCESS, 0, nice_level);
     execvpe(args[0], args.data(), env.data());
     _exit(127);
@@ -218,12 +220,15 @@ XServer::~XServer() {
   stop_process(server_pid_);
 }
 
-Viewer::Viewer(const XServer* server) {
+Program viewer_program() {
+  return Program{{QUARVEL_VIEWER_PATH}, 5};
+}
+
+Viewer::Viewer(const XServer* server, const Program& program) {
   int error_pipe[2];
   if (pipe2(error_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  // The viewer never rests; a lower priority keeps the test's reading of the screen prompt.
-  pid_ = spawn({QUARVEL_VIEWER_PATH}, environment_for(server != nullptr ? server->name() : ""),
-               error_pipe[1], -1, 5);
+  pid_ = spawn(program.command, environment_for(server != nullptr ? server->name() : ""),
+               error_pipe[1], -1, program.nice_level);
   close(error_pipe[1]);
   stderr_fd_ = error_pipe[0];
   fcntl(stderr_fd_, F_SETFL, O_NONBLOCK);

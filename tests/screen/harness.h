@@ -45,10 +45,20 @@ class XServer {
   Display* display_ = nullptr;
 };
 
-// The viewer, started on a server, or with no display at all.
+// A program to start on the server, and how nice to be to it.
+struct Program {
+  std::vector<std::string> command;
+  int nice_level = 0;
+};
+
+// The viewer as the tests start it: at a lower priority, as it never rests, so the test's
+// reading of the screen stays prompt.
+Program viewer_program();
+
+// The viewer (or another program), started on a server, or with no display at all.
 class Viewer {
  public:
-  explicit Viewer(const XServer* server);
+  explicit Viewer(const XServer* server, const Program& program = viewer_program());
   ~Viewer();  // kills the viewer if it still runs
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
