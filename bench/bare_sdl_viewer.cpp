@@ -10,6 +10,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the viewer: no OpenGL probe
   if (argc != 2 || SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   tjhandle decoder = tjInitDecompress();
   std::vector<SDL_Surface*> frames;

@@ -137,6 +137,7 @@ BENCHMARK(BM_Pass_Viewer)->Unit(benchmark::kMicrosecond);
 void BM_Pass_BareSdl(benchmark::State& state) {
   park_pointer();
   setenv("DISPLAY", server().name().c_str(), 1);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Init(SDL_INIT_VIDEO);
   SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 1024, 768, SDL_WINDOW_BORDERLESS);
   SDL_Surface* screen = SDL_GetWindowSurface(window);
