@@ -3,6 +3,8 @@
 #include <turbojpeg.h>
 
 #include <memory>
+#include <new>
+#include <string>
 
 namespace runtime {
 namespace {
@@ -21,8 +23,9 @@ JpegError library_error(Handle& handle, const char* step) {
 DecodeResult decode_jpeg(std::span<const std::uint8_t> file) {
   if (file.empty()) return JpegError{"the JPEG file is empty"};
   Handle handle(tjInitDecompress());
-  if (!handle)
+  if (!handle) {
     return JpegError{std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr)};
+  }
 
   int width = 0;
   int height = 0;
@@ -40,7 +43,12 @@ DecodeResult decode_jpeg(std::span<const std::uint8_t> file) {
   RgbImage image;
   image.width = width;
   image.height = height;
-  image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  try {
+    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  } catch (const std::bad_alloc&) {
+    return JpegError{"no memory for a JPEG picture of " + std::to_string(width) + " x " +
+                     std::to_string(height) + " pixels"};
+  }
   // Warnings (a truncated file, say) fail too: a half-decoded frame is no picture.
   if (tjDecompress2(handle.get(), file.data(), static_cast<unsigned long>(file.size()),
                     image.rgb.data(), width, width * 3, height, TJPF_RGB,

@@ -146,13 +146,13 @@ struct SdlState {
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform() {
-    // Both must be set before the window exists: a click that focuses the window is a click,
-    // and closing the window is a request to the runtime rather than SDL_QUIT as well.
+    // A click that focuses the window is a click like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Closing the window is one request to the runtime, not SDL_QUIT as well.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The window surface straight on X (shared memory where it can): probing for an OpenGL
     // texture to draw through loads Mesa and LLVM, some 80 MiB, for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     init_video();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && SDL_BITSPERPIXEL(mode.format) >= 24) {
