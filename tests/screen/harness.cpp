@@ -298,6 +298,15 @@ int Screen::wait_any_frame(std::chrono::milliseconds timeout) {
   return frame;
 }
 
+int Screen::wait_frame_other_than(int frame, std::chrono::milliseconds timeout) {
+  int shown = -1;
+  wait_until(timeout, [&] {
+    shown = frame_shown();
+    return shown >= 0 && shown != frame;
+  });
+  return shown != frame ? shown : -1;
+}
+
 int Screen::wait_still_frame(std::chrono::milliseconds still, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   int frame = -1;

@@ -90,6 +90,8 @@ class Screen {
   int frame_shown();
   // The first frame to appear; -1 on timeout.
   int wait_any_frame(std::chrono::milliseconds timeout);
+  // The first frame other than `frame` to appear; -1 on timeout.
+  int wait_frame_other_than(int frame, std::chrono::milliseconds timeout);
   // The frame once it has stayed on screen for `still` with no other in between; -1 on timeout.
   int wait_still_frame(std::chrono::milliseconds still, std::chrono::milliseconds timeout);
   // Waits until `frame` stays on screen for `still`; false on timeout.

@@ -21,7 +21,11 @@ ViewerOnScreen::ViewerOnScreen(bool with_window_manager)
       input(server.display()),
       screen(server.display()),
       viewer(&parking_pointer(input, server)),
-      first_frame(screen.wait_any_frame(30s)) {}
+      first_frame(screen.wait_any_frame(30s)) {
+  // Frame 0 stands while the frames are gathered, when a key or a click would be overwritten
+  // by the loop's starting state: the tests begin once the loop has shown another frame.
+  if (first_frame == 0) screen.wait_frame_other_than(0, 30s);
+}
 
 void expect_steady_run(const std::vector<int>& changes, Direction direction) {
   ASSERT_GE(changes.size(), kRunChanges) << "the cycle does not run";
