@@ -67,7 +67,6 @@ class Viewer {
   // The exit status once the viewer has ended; nullopt if it still runs after `timeout`, or
   // if it was ended by a signal.
   std::optional<int> wait_exit(std::chrono::milliseconds timeout);
-  bool exited_by_signal() const { return signalled_; }
   std::string error_output();
   // The viewer's top-level window as the server knows it (its own, not a frame's); 0 if none
   // shows up in time.
