@@ -148,9 +148,8 @@ bool FormRuntime::on_surface(int x, int y) const {
   return x >= 0 && y >= 0 && x < area.width && y < area.height;
 }
 
-void run_program(Platform& platform, Form& form, FormEvents& program) {
+void run_program(FormRuntime& runtime, FormEvents& program) {
   try {
-    FormRuntime runtime(platform, form);
     runtime.run(program);
     runtime.serve_events();
   } catch (const RuntimeError& error) {

@@ -44,7 +44,7 @@ class FormRuntime : public FormServices {
   std::vector<InputEvent> pending_;       // taken from the platform, not yet delivered
 };
 
-// Runs the program on the form; a runtime error goes to the default error report.
-[[noreturn]] void run_program(Platform& platform, Form& form, FormEvents& program);
+// Runs the program on the runtime; a runtime error goes to the default error report.
+[[noreturn]] void run_program(FormRuntime& runtime, FormEvents& program);
 
 }  // namespace runtime

@@ -15,13 +15,10 @@ int main() {
   try {
     const auto platform = runtime::make_sdl_platform();
     runtime::Form form = runtime::load_form(runtime::window_table().front(), *platform);
-    // The window class needs the runtime's services from its first moment, so the runtime
-    // is made here rather than inside run_program.
     runtime::FormRuntime form_runtime(*platform, form);
     QuarvelZ5 program(form_runtime);
-    form_runtime.run(program);
-    form_runtime.serve_events();
-  } catch (const runtime::RuntimeError& error) {
+    runtime::run_program(form_runtime, program);
+  } catch (const runtime::RuntimeError& error) {  // start-up's own errors
     runtime::report_error_and_exit(error);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quarvel-z5: %s\n", error.what());

@@ -245,7 +245,8 @@ TEST(DefaultErrorReportTest, WritesOneLineAndExitsWithOne) {
 TEST_F(FormRuntimeTest, RunProgramReportsARuntimeError) {
   platform.add_batch({focus_gained()});
   program.on_activate = [] { throw RuntimeError(ErrorNumber::kFloatingPoint, "Floating-point"); };
-  EXPECT_EXIT(run_program(platform, form, program), ::testing::ExitedWithCode(1),
+  FormRuntime runtime(platform, form);
+  EXPECT_EXIT(run_program(runtime, program), ::testing::ExitedWithCode(1),
               "^quarvel-z5: runtime error 16: Floating-point\n$");
 }
 
