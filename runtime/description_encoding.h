@@ -14,7 +14,8 @@
 namespace runtime::description {
 
 inline constexpr std::array<std::uint8_t, 2> kLeadBytes = {0xFF, 0xCC};
-inline constexpr std::uint16_t kBlockLength = 49;   // control count, three GUIDs, 36 zero bytes
+inline constexpr std::uint16_t kBlockLength = 49;  // control count, three GUIDs, 36 zero bytes
+inline constexpr std::size_t kGuid1Offset = 5;
 inline constexpr std::size_t kReservedOffset = 53;  // the 36 zero bytes
 inline constexpr std::size_t kLengthOffset = 89;    // u32 description length
 inline constexpr std::size_t kHeaderSize = 93;

@@ -30,9 +30,9 @@ struct UserScale {
 
 struct WindowSettings {
   std::string caption;
-  PixelRect area;               // the inner area, on the screen
-  bool borderless = true;       // no frame, title bar, window menu or buttons
-  bool in_taskbar = false;      // taskbar and pager entry
+  PixelRect area;           // the inner area, on the screen
+  bool borderless = true;   // no frame, title bar, window menu or buttons
+  bool in_taskbar = false;  // taskbar and pager entry
 };
 
 struct Control {
@@ -41,18 +41,18 @@ struct Control {
   ControlType type = ControlType::kImage;
   Control* parent = nullptr;
   std::vector<Control*> children;
-  PixelRect area;       // within the parent
+  PixelRect area;  // within the parent
   bool visible = true;
-  PictureRef picture;   // an image control's picture; the surface's shown picture
+  PictureRef picture;  // an image control's picture; the surface's shown picture
 };
 
 // The window: its settings, its display surface and every control, indexed by id.
 struct Form {
   std::string class_name;  // the window's own record name
   WindowSettings window;
-  UserScale surface_scale;                     // the display surface's coordinate scale
+  UserScale surface_scale;                         // the display surface's coordinate scale
   std::vector<std::unique_ptr<Control>> controls;  // controls[0] is the window itself
-  Control* surface = nullptr;                  // the picture box that fills the window
+  Control* surface = nullptr;                      // the picture box that fills the window
 
   // The control with this name, or nullptr.
   Control* find(std::string_view name) const;

@@ -23,10 +23,10 @@ struct InputEvent {
   Kind kind = Kind::kExposed;
   int x = 0;  // pointer pixel position on the surface; outside it while captured
   int y = 0;
-  int button = 0;         // kButtonDown/Up: 1 left, 2 middle, 3 right
-  int clicks = 0;         // kButtonDown: 1 for a single press, 2 for a double-click's second
-  int buttons_held = 0;   // bit 0 left, bit 1 right, bit 2 middle
-  int shift_state = 0;    // bit 0 shift, bit 1 ctrl, bit 2 alt
+  int button = 0;        // kButtonDown/Up: 1 left, 2 middle, 3 right
+  int clicks = 0;        // kButtonDown: 1 for a single press, 2 for a double-click's second
+  int buttons_held = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int shift_state = 0;   // bit 0 shift, bit 1 ctrl, bit 2 alt
   std::uint8_t character = 0;
 };
 

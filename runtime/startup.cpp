@@ -1,12 +1,12 @@
 #include "runtime/startup.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runtime/description_encoding.h"
 #include "runtime/jpeg_decoder.h"
 #include "runtime/runtime_error.h"
 
@@ -26,11 +26,6 @@ constexpr std::uint8_t kImagePicture = 0x02;
 constexpr std::uint8_t kImagePlacement = 0x03;
 constexpr std::uint8_t kImageVisible = 0x08;
 
-// Header fields the table of windows is checked against.
-constexpr std::size_t kGuid1Offset = 5;
-constexpr std::size_t kLengthOffset = 89;
-constexpr std::size_t kHeaderSize = 93;
-
 [[noreturn]] void malformed(const std::string& what) {
   throw RuntimeError(ErrorNumber::kMalformedDescription, "malformed window description: " + what);
 }
@@ -45,9 +40,7 @@ const T* find_value(const desc::Record& record, std::uint8_t code) {
     if (property.code != code) continue;
     const T* value = std::get_if<T>(&property.value);
     if (value == nullptr) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", code);
-      malformed("property " + std::string(hex) + " of " + record.name + " has the wrong kind");
+      malformed("property " + desc::hex_byte(code) + " of " + record.name + " has the wrong kind");
     }
     return value;
   }
@@ -170,6 +163,7 @@ Form build_form(const desc::Description& description, Platform& platform) {
 }
 
 Form load_form(const WindowTableEntry& entry, Platform& platform) {
+  using desc::kGuid1Offset, desc::kHeaderSize, desc::kLengthOffset;
   if (entry.description == nullptr || entry.length < kHeaderSize) {
     malformed_at("the description is shorter than its header", entry.length);
   }

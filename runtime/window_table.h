@@ -9,9 +9,9 @@
 namespace runtime {
 
 struct WindowTableEntry {
-  description::Guid guid;                  // the window object's identifier, GUID 1
+  description::Guid guid;  // the window object's identifier, GUID 1
   const std::uint8_t* description = nullptr;
-  std::size_t length = 0;                  // the whole description, in bytes
+  std::size_t length = 0;  // the whole description, in bytes
 };
 
 // The program's entries; defined where the program embeds its descriptions.
