@@ -1,6 +1,7 @@
 #include "runtime/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -136,6 +137,21 @@ void init_video() {
           "): " + reasons);
 }
 
+// Borderless is not enough for a window manager to refuse moving, resizing, minimising or
+// maximising the window: say through the Motif hints that closing is the only action it has.
+void allow_only_closing(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) return;
+  constexpr long kFunctionsAndDecorations = 1 | 2;
+  constexpr long kCloseOnly = 1 << 5;
+  long hints[5] = {kFunctionsAndDecorations, kCloseOnly, 0, 0, 0};
+  Display* display = info.info.x11.display;
+  const Atom motif_hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, info.info.x11.window, motif_hints, motif_hints, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(hints), 5);
+}
+
 struct SdlState {
   SDL_Window* window = nullptr;
   Uint32 picture_format = SDL_PIXELFORMAT_RGB888;
@@ -174,6 +190,7 @@ class SdlPlatform final : public Platform {
         SDL_CreateWindow(latin1_to_utf8(settings.caption).c_str(), settings.area.left,
                          settings.area.top, settings.area.width, settings.area.height, flags);
     if (state_.window == nullptr) fail_to_open("");
+    if (settings.borderless) allow_only_closing(state_.window);
     SDL_Surface* surface = SDL_GetWindowSurface(state_.window);
     if (surface == nullptr) fail_to_open("no window surface: ");
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));

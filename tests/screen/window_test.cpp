@@ -53,7 +53,7 @@ std::vector<std::string> atom_names(Display* display, const Property& property) 
   return names;
 }
 
-TEST(WindowOnScreen, IsBorderlessAtTheTopLeftWithNoTaskbarOrPagerEntry) {
+TEST(WindowOnScreen, IsBorderlessFixedAtTheTopLeftWithNoTaskbarOrPagerEntry) {
   XServer server(/*with_window_manager=*/true);
   Viewer viewer(&server);
   Display* display = server.display();
@@ -82,6 +82,15 @@ TEST(WindowOnScreen, IsBorderlessAtTheTopLeftWithNoTaskbarOrPagerEntry) {
       atom_names(display, read_property(display, window, "_NET_WM_STATE"));
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_PAGER"), state.end());
+
+  // No frame to drag, and nothing the manager offers instead.
+  const std::vector<std::string> actions =
+      atom_names(display, read_property(display, window, "_NET_WM_ALLOWED_ACTIONS"));
+  for (const char* refused : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
+                              "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+    EXPECT_EQ(std::find(actions.begin(), actions.end(), refused), actions.end()) << refused;
+  }
+  EXPECT_NE(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), actions.end());
 
   const Property net_name = read_property(display, window, "_NET_WM_NAME");
   const Property name = read_property(display, window, "WM_NAME");
