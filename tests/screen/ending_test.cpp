@@ -81,8 +81,7 @@ TEST_P(EscapeTest, EndsTheViewerWithStatusZero) {
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
   if (GetParam() == State::kStopped) {
-    on_screen.input.key(XK_period);
-    ASSERT_GE(on_screen.screen.wait_still_frame(500ms, 20s), 0);
+    ASSERT_GE(key_and_wait_still(on_screen, XK_period), 0);
   } else if (GetParam() == State::kScrubbing) {
     on_screen.input.move_pointer(500, 300);
     on_screen.input.click();

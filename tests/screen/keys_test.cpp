@@ -51,8 +51,7 @@ TEST_P(KeysTest, StopStepRunBackwardAndRunForward) {
   Screen& screen = on_screen.screen;
   input.set_num_lock(keys.num_lock);
 
-  input.key(keys.stop_forward);
-  const int stopped = screen.wait_still_frame(500ms, 20s);
+  const int stopped = key_and_wait_still(on_screen, keys.stop_forward);
   ASSERT_GE(stopped, 0) << "the cycle did not stop";
   expect_key_stops_on(on_screen, keys.stop_forward, (stopped + 1) % kFrameCount);
   expect_key_stops_on(on_screen, keys.stop_back, stopped);
@@ -60,8 +59,7 @@ TEST_P(KeysTest, StopStepRunBackwardAndRunForward) {
   input.key(keys.backward);
   expect_steady_run(watch_run_from(screen, stopped), Direction::kBackward);
 
-  input.key(keys.stop_back);
-  const int stopped_again = screen.wait_still_frame(500ms, 20s);
+  const int stopped_again = key_and_wait_still(on_screen, keys.stop_back);
   ASSERT_GE(stopped_again, 0) << "the cycle did not stop";
 
   input.key(keys.forward);
@@ -76,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysTest, testing::ValuesIn(kKeySets),
 TEST(Keys, OtherKeysChangeNothing) {
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
-  on_screen.input.key(XK_period);
-  const int stopped = on_screen.screen.wait_still_frame(500ms, 20s);
+  const int stopped = key_and_wait_still(on_screen, XK_period);
   ASSERT_GE(stopped, 0) << "the cycle did not stop";
   for (unsigned long keysym : {XK_a, XK_5, XK_Return, XK_KP_Enter, XK_BackSpace, XK_Tab, XK_Left,
                                XK_F1, XK_Shift_L, XK_Control_L, XK_Alt_L}) {

@@ -53,8 +53,7 @@ TEST(Mouse, ASecondClickResumesABackwardRun) {
 TEST(Mouse, ASecondClickKeepsAStoppedCycleStopped) {
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
-  on_screen.input.key(XK_period);
-  const int stopped = on_screen.screen.wait_still_frame(500ms, 20s);
+  const int stopped = key_and_wait_still(on_screen, XK_period);
   ASSERT_GE(stopped, 0) << "the cycle did not stop";
   const int next = (stopped + 1) % kFrameCount;
   ASSERT_EQ(enter_scrub_mode(on_screen), next);

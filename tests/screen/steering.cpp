@@ -52,6 +52,11 @@ void expect_fast_run(const std::vector<int>& changes, Direction direction) {
   EXPECT_GT(along, 3 * against) << along << " steps along the run, " << against << " against";
 }
 
+int key_and_wait_still(ViewerOnScreen& on_screen, unsigned long keysym) {
+  on_screen.input.key(keysym);
+  return on_screen.screen.wait_still_frame(500ms, 20s);
+}
+
 void expect_key_stops_on(ViewerOnScreen& on_screen, unsigned long keysym, int expected) {
   on_screen.input.key(keysym);
   EXPECT_TRUE(on_screen.screen.wait_still_on(expected, 500ms, 20s))

@@ -35,6 +35,9 @@ void expect_steady_run(const std::vector<int>& changes, Direction direction);
 // few frames in `direction`.
 void expect_fast_run(const std::vector<int>& changes, Direction direction);
 
+// One key, and the frame the viewer then stands on for half a second; -1 if it does not stop.
+int key_and_wait_still(ViewerOnScreen& on_screen, unsigned long keysym);
+
 // One key and the frame the viewer then stands on, `expected`, for half a second.
 void expect_key_stops_on(ViewerOnScreen& on_screen, unsigned long keysym, int expected);
 
