@@ -2,9 +2,6 @@
 // pace gives (a million and one counts plus one pass of the display loop each).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
-
 #include "runtime/counted_loop.h"
 #include "runtime/form_runtime.h"
 #include "runtime/scripted_platform.h"
@@ -26,33 +23,12 @@ void BM_Count(benchmark::State& state) {
 }
 BENCHMARK(BM_Count)->Arg(1000000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// A window with the viewer's surface and 24 one-pixel pictures.
-runtime::Form viewer_form(runtime::Platform& platform) {
-  runtime::Form form;
-  auto add = [&form](std::string name, runtime::ControlType type) {
-    auto control = std::make_unique<runtime::Control>();
-    control->name = std::move(name);
-    control->type = type;
-    form.controls.push_back(std::move(control));
-    return form.controls.back().get();
-  };
-  add("QuarvelZ5", runtime::ControlType::kWindow);
-  form.surface = add("Picture1", runtime::ControlType::kPictureBox);
-  form.surface->area = {0, 0, 1024, 768};
-  form.surface_scale = {0.0f, 0.0f, 14.882805824279785f, 29.84375f};
-  for (int slot = 0; slot < 24; ++slot) {
-    add("Image" + std::to_string(slot + 1), runtime::ControlType::kImage)->picture =
-        platform.make_picture({1, 1, {0, 0, 0}});
-  }
-  return form;
-}
-
 void BM_StartingPace(benchmark::State& state) {
   const int passes = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     runtime::ScriptedPlatform platform;
-    runtime::Form form = viewer_form(platform);
+    runtime::Form form = runtime::stand_in_viewer_form(platform);
     runtime::FormRuntime form_runtime(platform, form);
     QuarvelZ5 viewer(form_runtime);
     platform.add_batch({runtime::focus_gained()});

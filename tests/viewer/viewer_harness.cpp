@@ -17,23 +17,8 @@ std::ostream& operator<<(std::ostream& out, const RunState& state) {
 }
 
 ViewerHarness::ViewerHarness() {
-  auto add_control = [this](std::string name, runtime::ControlType type) {
-    auto control = std::make_unique<runtime::Control>();
-    control->name = std::move(name);
-    control->type = type;
-    form.controls.push_back(std::move(control));
-    return form.controls.back().get();
-  };
-  add_control("QuarvelZ5", runtime::ControlType::kWindow);
-  form.surface = add_control("Picture1", runtime::ControlType::kPictureBox);
-  form.surface->area = {0, 0, 1024, 768};
-  form.surface_scale = {0.0f, 0.0f, 14.882805824279785f, 29.84375f};
-  // Tiny pictures, one pixel each, told apart by their colour.
   for (int slot = 0; slot < 24; ++slot) {
-    const auto shade = static_cast<std::uint8_t>(slot);
-    pictures[slot] = platform.make_picture({1, 1, {shade, shade, shade}});
-    add_control("Image" + std::to_string(slot + 1), runtime::ControlType::kImage)->picture =
-        pictures[slot];
+    pictures[slot] = form.find("Image" + std::to_string(slot + 1))->picture;
   }
   platform.on_poll = [this](int poll_index) {
     if (poll_index >= kGatheringYields) {

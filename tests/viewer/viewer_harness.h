@@ -56,7 +56,7 @@ class ViewerHarness {
   const std::vector<RunState>& pass_states() const { return pass_states_; }
 
   runtime::ScriptedPlatform platform;
-  runtime::Form form;
+  runtime::Form form = runtime::stand_in_viewer_form(platform);
   runtime::FormRuntime runtime{platform, form};
   QuarvelZ5 viewer{runtime};
   std::array<runtime::PictureRef, 24> pictures;  // pictures[i] is Image(i + 1)'s
