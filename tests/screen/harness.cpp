@@ -30,10 +30,14 @@ namespace screen_test {
 namespace {
 
 constexpr int kWindowWidth = 1024;
-constexpr int kWindowHeight = 768;
-constexpr int kSampleStep = 8;  // every 8th pixel of every 8th row
+// A band across the engine tells every frame from every other as surely as the whole window,
+// and reads in a fraction of a millisecond where the whole window takes tens: fast enough to
+// see each step of a run at the scrub pace, which whole-window reads see only aliased.
+constexpr int kBandTop = 320;
+constexpr int kBandHeight = 64;
+constexpr int kSampleStep = 4;  // every 4th pixel of every 4th row of the band
 constexpr long kMaxMatchDistance =
-    3L * (kWindowWidth / kSampleStep) * (kWindowHeight / kSampleStep);
+    3L * (kWindowWidth / kSampleStep) * (kBandHeight / kSampleStep);
 
 using Samples = std::vector<std::uint32_t>;  // 0xRRGGBB
 
@@ -146,7 +150,7 @@ const std::vector<Samples>& frame_samples() {
       const auto* image = std::get_if<runtime::RgbImage>(&decoded);
       if (image == nullptr) throw std::runtime_error(std::string("cannot decode ") + name);
       Samples samples;
-      for (int y = 0; y < kWindowHeight; y += kSampleStep) {
+      for (int y = kBandTop; y < kBandTop + kBandHeight; y += kSampleStep) {
         for (int x = 0; x < kWindowWidth; x += kSampleStep) {
           const std::uint8_t* p = &image->rgb[(static_cast<std::size_t>(y) * image->width + x) * 3];
           samples.push_back(std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
@@ -272,12 +276,12 @@ Screen::Screen(Display* display) : display_(display) {
 }
 
 int Screen::frame_shown() {
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, kWindowWidth,
-                            kWindowHeight, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, kBandTop, kWindowWidth,
+                            kBandHeight, AllPlanes, ZPixmap);
   if (image == nullptr) return -1;
   Samples shown;
   shown.reserve(frame_samples()[0].size());
-  for (int y = 0; y < kWindowHeight; y += kSampleStep) {
+  for (int y = 0; y < kBandHeight; y += kSampleStep) {
     for (int x = 0; x < kWindowWidth; x += kSampleStep) {
       shown.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
     }

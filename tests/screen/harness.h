@@ -80,7 +80,7 @@ class Viewer {
   std::string error_text_;
 };
 
-// Which of the 24 frames the screen shows, from a grid of samples of its top-left 1024 x 768.
+// Which of the 24 frames the screen shows, from samples of a band across the window.
 class Screen {
  public:
   explicit Screen(Display* display);
