@@ -36,8 +36,7 @@ constexpr int kWindowWidth = 1024;
 constexpr int kBandTop = 320;
 constexpr int kBandHeight = 64;
 constexpr int kSampleStep = 4;  // every 4th pixel of every 4th row of the band
-constexpr long kMaxMatchDistance =
-    3L * (kWindowWidth / kSampleStep) * (kBandHeight / kSampleStep);
+constexpr long kMaxMatchDistance = 3L * (kWindowWidth / kSampleStep) * (kBandHeight / kSampleStep);
 
 using Samples = std::vector<std::uint32_t>;  // 0xRRGGBB
 
