@@ -35,6 +35,8 @@ DecodeResult decode_jpeg(std::span<const std::uint8_t> file) {
                           &width, &height, &subsampling, &colorspace) != 0) {
     return library_error(handle, "unreadable JPEG header");
   }
+  // TurboJPEG takes a file of tables alone as a header and leaves the size unset.
+  if (width == 0 && height == 0) return JpegError{"the JPEG file has no frame header"};
   if (width <= 0 || height <= 0 || static_cast<long>(width) * height > kMaxJpegPixels) {
     return JpegError{"JPEG picture of " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels is out of range"};

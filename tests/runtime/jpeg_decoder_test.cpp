@@ -49,6 +49,7 @@ std::vector<BadFile> bad_files() {
   return {
       {"Empty", {}, "the JPEG file is empty"},
       {"NotAJpeg", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, "unreadable JPEG header"},
+      {"NoFrameHeader", {0xFF, 0xD8, 0xFF, 0xD9}, "the JPEG file has no frame header"},
       {"Truncated", {good.begin(), good.end() - 4}, "undecodable JPEG data"},
       {"TooLarge", huge, "JPEG picture of 60000 x 60000 pixels is out of range"},
   };
