@@ -1,6 +1,7 @@
 // Packs the 24 frame pictures into QuarvelZ5's window description, at build time.
 // Usage: pack_description <frames dir> <output file>
-// The frames are <frames dir>/frame-00.jpg to frame-23.jpg, in slot order.
+// The frames are <frames dir>/frame-00.jpg to frame-23.jpg, in slot order. Each must be a
+// frame the viewer can show; every one that is not is reported, and nothing is written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "runtime/description.h"
+#include "tools/pack/frame_check.h"
 #include "viewer/quarvel_z5_description.h"
 
 namespace {
@@ -40,14 +42,21 @@ int main(int argc, char** argv) {
 
   std::vector<std::vector<std::uint8_t>> files(viewer::kQuarvelZ5FrameCount);
   viewer::QuarvelZ5FrameFiles frame_files;
+  bool all_frames_fit = true;
   for (std::size_t slot = 0; slot < files.size(); ++slot) {
     const std::filesystem::path path = frames_dir / frame_name(slot);
     if (!read_file(path, files[slot])) {
       std::cerr << "pack_description: cannot read " << path.string() << "\n";
-      return 1;
+      all_frames_fit = false;
+      continue;
+    }
+    for (const std::string& fault : pack::frame_faults(path.string(), files[slot])) {
+      std::cerr << "pack_description: " << fault << "\n";
+      all_frames_fit = false;
     }
     frame_files[slot] = files[slot];
   }
+  if (!all_frames_fit) return 1;
 
   const auto written = runtime::description::write(viewer::quarvel_z5_description(frame_files));
   if (const auto* error = std::get_if<runtime::description::Error>(&written)) {
