@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "picture.h"
+#include "variant.h"
 
 namespace runtime {
 
@@ -36,6 +37,8 @@ class FormServices {
   virtual CallResult clear_window() = 0;
   // Ends the program at once with status 0.
   [[noreturn]] virtual void end_program() = 0;
+  // The runtime's counted loop (counted_loop.h); returns the number of counts.
+  virtual std::int64_t counted_loop(const Variant& start, const Variant& step, Variant end) = 0;
 };
 
 // Raises a failed call as the runtime error kCallFailed naming the call.

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/counted_loop.h"
 #include "runtime/runtime_error.h"
 
 namespace runtime {
@@ -63,6 +64,10 @@ CallResult FormRuntime::clear_window() {
 void FormRuntime::end_program() {
   platform_.exit_process(0);
   std::abort();  // only a broken platform returns from exit_process
+}
+
+std::int64_t FormRuntime::counted_loop(const Variant& start, const Variant& step, Variant end) {
+  return runtime::counted_loop(start, step, std::move(end));
 }
 
 void FormRuntime::handle_before_activation(const InputEvent& event) {

@@ -24,6 +24,7 @@ class FormRuntime : public FormServices {
   void pump_events() override;
   CallResult clear_window() override;
   [[noreturn]] void end_program() override;
+  std::int64_t counted_loop(const Variant& start, const Variant& step, Variant end) override;
 
  private:
   void handle_before_activation(const InputEvent& event);

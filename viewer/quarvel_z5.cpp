@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "runtime/counted_loop.h"
 #include "runtime/runtime_error.h"
 
 using runtime::Variant;
@@ -93,7 +92,7 @@ void QuarvelZ5::dbl_click() {
 }
 
 void QuarvelZ5::frame_delay() {
-  runtime::counted_loop(integer(0), integer(1), k);
+  services_.counted_loop(integer(0), integer(1), k);
   services_.pump_events();
 }
 

@@ -16,7 +16,7 @@ struct CountCase {
 TEST(CountedLoop, CountsTheWholePartOfTheEndPlusOne) {
   const std::vector<CountCase> cases = {
       {"starting pace, 32-bit", Variant::long_integer(1000000), 1000001},
-      {"scrub pace, 16-bit, counter widens past 32767", Variant::integer(10000), 10001},
+      {"scrub pace, 16-bit", Variant::integer(10000), 10001},
       {"counter crosses the 16-bit range", Variant::integer(32767), 32768},
       {"the centre's pace is not rounded", Variant::single(3331.1904296875f), 3332},
       {"a float just below a whole number", Variant::single(2.9999998f), 3},

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,36 @@ TEST(DisplayLoop, StartsFromTheStartingStateAndRunsTheCycleForward) {
     EXPECT_EQ(state, (RunState{I(1), Variant(), Variant()}));
   }
   EXPECT_TRUE(harness.viewer.k.same_as(F(0.0f)));
+}
+
+struct CountCase {
+  const char* name;
+  Batch events;  // handled in the yield before the pass; the first pass follows the gathering
+  std::int64_t counts;
+};
+
+TEST(FrameDelay, CountsTheWholePartOfThePacePlusOne) {
+  const std::vector<CountCase> cases = {
+      {"the starting pace", {}, 1000001},
+      {"a pointer pace of a whole number", {runtime::motion(448, 149)}, 1132},
+      {"a pointer pace just below a whole number", {runtime::motion(757, 115)}, 1475},
+      {"a pointer pace above one half, not rounded", {runtime::motion(256, 192)}, 833},
+      {"the top edge", {runtime::motion(700, 0)}, 1},
+      {"a negative pace", {runtime::motion(-40, 300, 1)}, 0},
+      {"a motion in scrub mode",
+       {runtime::button_down(10, 10, 1), runtime::button_up(10, 10), runtime::motion(10, 100)},
+       10001},
+      {"the scrub pace, after scrub mode is left", left_click(), 10001},
+  };
+  ViewerHarness harness;
+  harness.gather();
+  for (std::size_t i = 1; i < cases.size(); ++i) harness.then(cases[i].events);
+  harness.run();
+  ASSERT_EQ(harness.pass_counts().size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(harness.pass_counts()[i], cases[i].counts);
+  }
 }
 
 enum class State { kStopped, kFromStart, kForward, kBackward };

@@ -92,6 +92,15 @@ TEST(ScrubMode, TheLastHeightIsKeptAcrossStays) {
   EXPECT_TRUE(seen[7].n.same_as(I(-2))) << seen[7].n;
 }
 
+TEST(ScrubMode, TheLastHeightOutlastsTheStartingState) {
+  ViewerHarness harness;
+  harness.gather({left_click(), {motion(10, 600)}});
+  harness.then({motion(10, 100)});  // above the gathering's motion: a step back
+  harness.run();
+  EXPECT_THAT(harness.pass_counts(), ElementsAre(1000001, 10001));
+  EXPECT_THAT(harness.pass_frames(), ElementsAre(1, 0));
+}
+
 TEST(ScrubMode, ClicksSaveAndRestoreTheRunState) {
   ViewerHarness harness;
   harness.fast_start();
@@ -197,6 +206,10 @@ TEST(PointerPace, IsThirtyTimesXTimesY) {
       {"centre", 512, 384, 3331.1904296875f, 0.0f},
       {"three quarters along the diagonal", 768, 576, 7495.18f, 0.005f},
       {"bottom-right pixel", 1023, 767, 13294.42f, 0.005f},
+      // Rounded once: in 32-bit float steps these come out one bit off.
+      {"one rounding, last bit", 333, 333, 1878.8267822265625f, 0.0f},
+      {"one rounding, a whole number", 448, 149, 1131.0f, 0.0f},
+      {"one rounding, just below a whole number", 757, 115, 1474.9998779296875f, 0.0f},
   };
   ViewerHarness harness;
   harness.fast_start();

@@ -1,8 +1,10 @@
 #include "tests/viewer/viewer_harness.h"
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "gtest/gtest.h"
 
@@ -14,6 +16,33 @@ bool RunState::operator==(const RunState& other) const {
 
 std::ostream& operator<<(std::ostream& out, const RunState& state) {
   return out << "{n " << state.n << ", m " << state.m << ", mm " << state.mm << "}";
+}
+
+runtime::PictureRef CountingServices::image_picture(std::string_view control_name) {
+  return services_.image_picture(control_name);
+}
+
+runtime::CallResult CountingServices::put_picture(runtime::PictureRef picture) {
+  return services_.put_picture(std::move(picture));
+}
+
+void CountingServices::pump_events() {
+  services_.pump_events();
+}
+
+runtime::CallResult CountingServices::clear_window() {
+  return services_.clear_window();
+}
+
+void CountingServices::end_program() {
+  services_.end_program();
+  std::abort();  // only a broken runtime returns from end_program
+}
+
+std::int64_t CountingServices::counted_loop(const Variant& start, const Variant& step,
+                                            Variant end) {
+  counts.push_back(services_.counted_loop(start, step, std::move(end)));
+  return counts.back();
 }
 
 ViewerHarness::ViewerHarness() {

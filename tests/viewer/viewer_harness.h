@@ -3,7 +3,9 @@
 // of event batches: the first activates the window, the next 23 are the gathering's yields,
 // and each one after is the yield at the end of one pass of the display loop.
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "runtime/form.h"
@@ -32,6 +34,25 @@ struct RunState {
 };
 std::ostream& operator<<(std::ostream& out, const RunState& state);
 
+// The runtime's services, passed on, keeping the count of every counted loop: the viewer's
+// only one is FrameDelay's, once per pass.
+class CountingServices : public runtime::FormServices {
+ public:
+  explicit CountingServices(runtime::FormServices& services) : services_(services) {}
+
+  runtime::PictureRef image_picture(std::string_view control_name) override;
+  runtime::CallResult put_picture(runtime::PictureRef picture) override;
+  void pump_events() override;
+  runtime::CallResult clear_window() override;
+  [[noreturn]] void end_program() override;
+  std::int64_t counted_loop(const Variant& start, const Variant& step, Variant end) override;
+
+  std::vector<std::int64_t> counts;
+
+ private:
+  runtime::FormServices& services_;
+};
+
 class ViewerHarness {
  public:
   ViewerHarness();
@@ -54,11 +75,14 @@ class ViewerHarness {
   std::vector<int> pass_frames() const;
   // The run state as it stood at the start of each yield after the gathering, pass 1 first.
   const std::vector<RunState>& pass_states() const { return pass_states_; }
+  // The number of counts each pass's FrameDelay made, pass 1 first.
+  const std::vector<std::int64_t>& pass_counts() const { return services.counts; }
 
   runtime::ScriptedPlatform platform;
   runtime::Form form = runtime::stand_in_viewer_form(platform);
   runtime::FormRuntime runtime{platform, form};
-  QuarvelZ5 viewer{runtime};
+  CountingServices services{runtime};
+  QuarvelZ5 viewer{services};
   std::array<runtime::PictureRef, 24> pictures;  // pictures[i] is Image(i + 1)'s
   // Called at the start of every yield, with the number of yields before it.
   std::function<void(int yield_index)> on_yield;
