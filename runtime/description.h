@@ -2,10 +2,12 @@
 // The window description: one byte stream that carries a window, its controls and their
 // pictures. The reader is the one place where those bytes become values; the writer lays them.
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -61,8 +63,58 @@ struct JpegBytes {  // a picture entry's file: a view into the stream, never a c
 using Value = std::variant<std::uint8_t, std::uint16_t, std::int32_t, std::string, Placement,
                            ScaleValue, JpegBytes>;
 
+// Property codes, one set per control type: the same property has a different code in each
+// type, and a code means nothing outside its type. An "unnamed" code is one whose property is
+// not known; a window stores it all the same.
+enum class WindowCode : std::uint8_t {
+  kCaption = 0x01,
+  kScaleMode = 0x19,
+  // Five of the eight unnamed flags are the border style, the maximize and minimize buttons,
+  // the control box and the taskbar entry; which is which is not known, so each is named by
+  // its code.
+  kUnnamedFlag43 = 0x43,
+  kUnnamedFlag22 = 0x22,
+  kUnnamedNumber = 0x23,
+  kUnnamedText = 0x24,
+  kUnnamedFlag26 = 0x26,
+  kUnnamedFlag27 = 0x27,
+  kUnnamedFlag28 = 0x28,
+  kUnnamedFlag32 = 0x32,
+  kPlacement = 0x35,
+  kUnnamedFlag3E = 0x3E,
+  kUnnamedFlag44 = 0x44,
+};
+
+enum class PictureBoxCode : std::uint8_t {
+  kPlacement = 0x05,
+  kUnnamedNumber = 0x12,
+  kUserScale = 0x1A,
+  kUnnamedFlag = 0x43,
+  kAlignment = 0x32,
+};
+
+enum class ImageCode : std::uint8_t {
+  kPicture = 0x02,
+  kPlacement = 0x03,
+  kEnabled = 0x07,
+  kVisible = 0x08,
+  kDragMode = 0x0C,
+  kUnnamedFlag = 0x18,
+};
+
+template <typename Code>
+concept PropertyCode = std::same_as<Code, WindowCode> || std::same_as<Code, PictureBoxCode> ||
+    std::same_as<Code, ImageCode>;
+
+constexpr std::uint8_t code_byte(PropertyCode auto code) {
+  return static_cast<std::uint8_t>(code);
+}
+
 struct Property {
-  std::uint8_t code = 0;
+  Property() = default;
+  Property(PropertyCode auto code, Value value) : code(code_byte(code)), value(std::move(value)) {}
+
+  std::uint8_t code = 0;  // as stored: read by the record's control type
   Value value;
   bool operator==(const Property&) const = default;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // What the reader and the writer of window descriptions share: the fixed bytes of the layout
-// and the one table that says how each property code of a control type is encoded.
+// and, for each control type, the table that says how each of its property codes is encoded.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/description.h"
 #include "runtime/form.h"
 
 namespace runtime::description {
@@ -37,42 +38,63 @@ enum class Encoding {
   kPicture,      // u32 n, tag, u32 m, m bytes of a JPEG file
 };
 
+template <typename Code>
 struct CodeEncoding {
-  ControlType type;
-  std::uint8_t code;
+  Code code;
   Encoding encoding;
 };
 
-inline constexpr CodeEncoding kCodeEncodings[] = {
-    {ControlType::kWindow, 0x01, Encoding::kText},
-    {ControlType::kWindow, 0x19, Encoding::kU16},
-    {ControlType::kWindow, 0x43, Encoding::kU8},
-    {ControlType::kWindow, 0x22, Encoding::kU8},
-    {ControlType::kWindow, 0x23, Encoding::kI32},
-    {ControlType::kWindow, 0x24, Encoding::kText},
-    {ControlType::kWindow, 0x26, Encoding::kU8},
-    {ControlType::kWindow, 0x27, Encoding::kU8},
-    {ControlType::kWindow, 0x28, Encoding::kU8},
-    {ControlType::kWindow, 0x32, Encoding::kU8},
-    {ControlType::kWindow, 0x35, Encoding::kPlacement32},
-    {ControlType::kWindow, 0x3E, Encoding::kU8},
-    {ControlType::kWindow, 0x44, Encoding::kU8},
-    {ControlType::kPictureBox, 0x05, Encoding::kPlacement16},
-    {ControlType::kPictureBox, 0x12, Encoding::kU16},
-    {ControlType::kPictureBox, 0x1A, Encoding::kUserScale},
-    {ControlType::kPictureBox, 0x43, Encoding::kU8},
-    {ControlType::kPictureBox, 0x32, Encoding::kU8},
-    {ControlType::kImage, 0x02, Encoding::kPicture},
-    {ControlType::kImage, 0x03, Encoding::kPlacement16},
-    {ControlType::kImage, 0x07, Encoding::kU8},
-    {ControlType::kImage, 0x08, Encoding::kU8},
-    {ControlType::kImage, 0x0C, Encoding::kU8},
-    {ControlType::kImage, 0x18, Encoding::kU8},
+// Each control type's codes, in the order its records store them.
+inline constexpr CodeEncoding<WindowCode> kWindowEncodings[] = {
+    {.code = WindowCode::kCaption, .encoding = Encoding::kText},
+    {.code = WindowCode::kScaleMode, .encoding = Encoding::kU16},
+    {.code = WindowCode::kUnnamedFlag43, .encoding = Encoding::kU8},
+    {.code = WindowCode::kUnnamedFlag22, .encoding = Encoding::kU8},
+    {.code = WindowCode::kUnnamedNumber, .encoding = Encoding::kI32},
+    {.code = WindowCode::kUnnamedText, .encoding = Encoding::kText},
+    {.code = WindowCode::kUnnamedFlag26, .encoding = Encoding::kU8},
+    {.code = WindowCode::kUnnamedFlag27, .encoding = Encoding::kU8},
+    {.code = WindowCode::kUnnamedFlag28, .encoding = Encoding::kU8},
+    {.code = WindowCode::kUnnamedFlag32, .encoding = Encoding::kU8},
+    {.code = WindowCode::kPlacement, .encoding = Encoding::kPlacement32},
+    {.code = WindowCode::kUnnamedFlag3E, .encoding = Encoding::kU8},
+    {.code = WindowCode::kUnnamedFlag44, .encoding = Encoding::kU8},
 };
 
+inline constexpr CodeEncoding<PictureBoxCode> kPictureBoxEncodings[] = {
+    {.code = PictureBoxCode::kPlacement, .encoding = Encoding::kPlacement16},
+    {.code = PictureBoxCode::kUnnamedNumber, .encoding = Encoding::kU16},
+    {.code = PictureBoxCode::kUserScale, .encoding = Encoding::kUserScale},
+    {.code = PictureBoxCode::kUnnamedFlag, .encoding = Encoding::kU8},
+    {.code = PictureBoxCode::kAlignment, .encoding = Encoding::kU8},
+};
+
+inline constexpr CodeEncoding<ImageCode> kImageEncodings[] = {
+    {.code = ImageCode::kPicture, .encoding = Encoding::kPicture},
+    {.code = ImageCode::kPlacement, .encoding = Encoding::kPlacement16},
+    {.code = ImageCode::kEnabled, .encoding = Encoding::kU8},
+    {.code = ImageCode::kVisible, .encoding = Encoding::kU8},
+    {.code = ImageCode::kDragMode, .encoding = Encoding::kU8},
+    {.code = ImageCode::kUnnamedFlag, .encoding = Encoding::kU8},
+};
+
+template <typename Code, std::size_t kCount>
+constexpr std::optional<Encoding> find_encoding(const CodeEncoding<Code> (&table)[kCount],
+                                                std::uint8_t code) {
+  for (const CodeEncoding<Code>& entry : table) {
+    if (code_byte(entry.code) == code) return entry.encoding;
+  }
+  return std::nullopt;
+}
+
 constexpr std::optional<Encoding> encoding_of(ControlType type, std::uint8_t code) {
-  for (const CodeEncoding& entry : kCodeEncodings) {
-    if (entry.type == type && entry.code == code) return entry.encoding;
+  switch (type) {
+    case ControlType::kWindow:
+      return find_encoding(kWindowEncodings, code);
+    case ControlType::kPictureBox:
+      return find_encoding(kPictureBoxEncodings, code);
+    case ControlType::kImage:
+      return find_encoding(kImageEncodings, code);
   }
   return std::nullopt;
 }

@@ -14,17 +14,9 @@ namespace runtime {
 namespace {
 
 namespace desc = description;
+using desc::ImageCode, desc::PictureBoxCode, desc::WindowCode;
 
 constexpr int kTwipsPerPixel = 15;
-
-// Property codes, by control type.
-constexpr std::uint8_t kWindowCaption = 0x01;
-constexpr std::uint8_t kWindowPlacement = 0x35;
-constexpr std::uint8_t kBoxPlacement = 0x05;
-constexpr std::uint8_t kBoxScale = 0x1A;
-constexpr std::uint8_t kImagePicture = 0x02;
-constexpr std::uint8_t kImagePlacement = 0x03;
-constexpr std::uint8_t kImageVisible = 0x08;
 
 [[noreturn]] void malformed(const std::string& what) {
   throw RuntimeError(ErrorNumber::kMalformedDescription, "malformed window description: " + what);
@@ -35,12 +27,13 @@ constexpr std::uint8_t kImageVisible = 0x08;
 }
 
 template <typename T>
-const T* find_value(const desc::Record& record, std::uint8_t code) {
+const T* find_value(const desc::Record& record, desc::PropertyCode auto code) {
+  const std::uint8_t byte = desc::code_byte(code);
   for (const desc::Property& property : record.properties) {
-    if (property.code != code) continue;
+    if (property.code != byte) continue;
     const T* value = std::get_if<T>(&property.value);
     if (value == nullptr) {
-      malformed("property " + desc::hex_byte(code) + " of " + record.name + " has the wrong kind");
+      malformed("property " + desc::hex_byte(byte) + " of " + record.name + " has the wrong kind");
     }
     return value;
   }
@@ -85,34 +78,34 @@ void decode_pictures(const std::vector<PendingPicture>& pending, Platform& platf
 
 void apply_window(const desc::Record& record, Form& form) {
   form.class_name = record.name;
-  if (const auto* caption = find_value<std::string>(record, kWindowCaption)) {
+  if (const auto* caption = find_value<std::string>(record, WindowCode::kCaption)) {
     form.window.caption = *caption;
   }
-  const auto* placement = find_value<desc::Placement>(record, kWindowPlacement);
+  const auto* placement = find_value<desc::Placement>(record, WindowCode::kPlacement);
   if (placement == nullptr) malformed("the window " + record.name + " has no placement");
   form.window.area = to_pixels(*placement);
 }
 
 void apply_picture_box(const desc::Record& record, Control& control, Form& form) {
-  if (const auto* placement = find_value<desc::Placement>(record, kBoxPlacement)) {
+  if (const auto* placement = find_value<desc::Placement>(record, PictureBoxCode::kPlacement)) {
     control.area = to_pixels(*placement);
   }
   if (form.surface != nullptr) return;
   form.surface = &control;
-  if (const auto* scale = find_value<desc::ScaleValue>(record, kBoxScale)) {
+  if (const auto* scale = find_value<desc::ScaleValue>(record, PictureBoxCode::kUserScale)) {
     form.surface_scale = UserScale{scale->left, scale->top, scale->width, scale->height};
   }
 }
 
 void apply_image(const desc::Record& record, Control& control,
                  std::vector<PendingPicture>& pictures) {
-  if (const auto* placement = find_value<desc::Placement>(record, kImagePlacement)) {
+  if (const auto* placement = find_value<desc::Placement>(record, ImageCode::kPlacement)) {
     control.area = to_pixels(*placement);
   }
-  if (const auto* visible = find_value<std::uint8_t>(record, kImageVisible)) {
+  if (const auto* visible = find_value<std::uint8_t>(record, ImageCode::kVisible)) {
     control.visible = *visible != 0;
   }
-  if (const auto* picture = find_value<desc::JpegBytes>(record, kImagePicture)) {
+  if (const auto* picture = find_value<desc::JpegBytes>(record, ImageCode::kPicture)) {
     pictures.push_back(PendingPicture{&control, picture->bytes});
   }
 }

@@ -8,11 +8,14 @@ namespace {
 
 using runtime::ControlType;
 using runtime::description::Description;
+using runtime::description::ImageCode;
 using runtime::description::JpegBytes;
+using runtime::description::PictureBoxCode;
 using runtime::description::Placement;
 using runtime::description::Property;
 using runtime::description::Record;
 using runtime::description::ScaleValue;
+using runtime::description::WindowCode;
 
 // 1024 x 768 pixels at (0, 0), in twips.
 constexpr Placement kFullArea{0, 0, 15360, 11520};
@@ -27,19 +30,19 @@ Record window_record() {
           ControlType::kWindow,
           -1,
           {
-              {0x01, std::string(kQuarvelZ5Caption)},
-              {0x19, std::uint16_t{3}},  // scale mode: pixels
-              {0x43, std::uint8_t{0}},
-              {0x22, std::uint8_t{0}},
-              {0x23, std::int32_t{-1}},
-              {0x24, std::string("Form1")},
-              {0x26, std::uint8_t{0}},
-              {0x27, std::uint8_t{0}},
-              {0x28, std::uint8_t{0}},
-              {0x32, std::uint8_t{0}},
-              {0x35, kFullArea},
-              {0x3E, std::uint8_t{0}},
-              {0x44, std::uint8_t{0}},
+              {WindowCode::kCaption, std::string(kQuarvelZ5Caption)},
+              {WindowCode::kScaleMode, std::uint16_t{3}},  // pixels
+              {WindowCode::kUnnamedFlag43, std::uint8_t{0}},
+              {WindowCode::kUnnamedFlag22, std::uint8_t{0}},
+              {WindowCode::kUnnamedNumber, std::int32_t{-1}},
+              {WindowCode::kUnnamedText, std::string("Form1")},
+              {WindowCode::kUnnamedFlag26, std::uint8_t{0}},
+              {WindowCode::kUnnamedFlag27, std::uint8_t{0}},
+              {WindowCode::kUnnamedFlag28, std::uint8_t{0}},
+              {WindowCode::kUnnamedFlag32, std::uint8_t{0}},
+              {WindowCode::kPlacement, kFullArea},
+              {WindowCode::kUnnamedFlag3E, std::uint8_t{0}},
+              {WindowCode::kUnnamedFlag44, std::uint8_t{0}},
           }};
 }
 
@@ -51,23 +54,23 @@ Record picture_box_record() {
           ControlType::kPictureBox,
           0,
           {
-              {0x05, kFullArea},
-              {0x12, std::uint16_t{0}},
-              {0x1A, scale},
-              {0x43, std::uint8_t{0}},
-              {0x32, std::uint8_t{1}},  // alignment: top
+              {PictureBoxCode::kPlacement, kFullArea},
+              {PictureBoxCode::kUnnamedNumber, std::uint16_t{0}},
+              {PictureBoxCode::kUserScale, scale},
+              {PictureBoxCode::kUnnamedFlag, std::uint8_t{0}},
+              {PictureBoxCode::kAlignment, std::uint8_t{1}},  // top
           }};
 }
 
 Record image_record(std::uint8_t id, int number, std::span<const std::uint8_t> jpeg_file) {
   Record record{id, "Image" + std::to_string(number), ControlType::kImage, 1, {}};
   std::vector<Property>& properties = record.properties;
-  properties.push_back({0x02, JpegBytes{jpeg_file}});
-  properties.push_back({0x03, kFullArea});
-  if (number <= 10) properties.push_back({0x07, std::uint8_t{0}});  // enabled: false
-  properties.push_back({0x08, std::uint8_t{0}});                    // visible: false
-  if (number <= 10) properties.push_back({0x0C, std::uint8_t{1}});  // drag mode
-  if (number <= 2) properties.push_back({0x18, std::uint8_t{1}});
+  properties.push_back({ImageCode::kPicture, JpegBytes{jpeg_file}});
+  properties.push_back({ImageCode::kPlacement, kFullArea});
+  if (number <= 10) properties.push_back({ImageCode::kEnabled, std::uint8_t{0}});
+  properties.push_back({ImageCode::kVisible, std::uint8_t{0}});
+  if (number <= 10) properties.push_back({ImageCode::kDragMode, std::uint8_t{1}});
+  if (number <= 2) properties.push_back({ImageCode::kUnnamedFlag, std::uint8_t{1}});
   return record;
 }
 

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace description_fixtures;
+namespace d = runtime::description;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kWindowAt = 93;
@@ -74,7 +75,8 @@ const Mutation kMutations[] = {
      "first record is not a window's", kWindowAt + 9},
     {"a window below the window", [](Bytes& b) { b[kImageAAt + 9] = 0x0D; },
      "window record (type 0x0D) stands below the window", kImageAAt + 9},
-    {"code of another control type", [](Bytes& b) { b[kImageAAt + 29] = 0x35; },
+    {"code of another control type",
+     [](Bytes& b) { b[kImageAAt + 29] = d::code_byte(d::WindowCode::kPlacement); },
      "unknown property code 0x35 in the record of an image control", kImageAAt + 29},
     {"code FF's place taken", [](Bytes& b) { b[kPictureBoxAt + 38] = 0x99; },
      "unknown property code 0x99 in the record of a picture box", kPictureBoxAt + 38},

@@ -86,10 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TreeShape, testing::ValuesIn(kShapes), [](const
 TEST(Writer, RoundTripsEveryKindOfValue) {
   const Bytes jpeg = stand_in_jpeg(6);
   d::Description description = small_description(jpeg);
-  description.records[0].properties.push_back({0x19, std::uint16_t{0xBEEF}});
-  description.records[0].properties.push_back({0x23, std::int32_t{-123456}});
-  description.records[0].properties.push_back({0x24, std::string()});
-  description.records[1].properties.push_back({0x05, d::Placement{-32768, 32767, -1, 0}});
+  description.records[0].properties.push_back({d::WindowCode::kScaleMode, std::uint16_t{0xBEEF}});
+  description.records[0].properties.push_back(
+      {d::WindowCode::kUnnamedNumber, std::int32_t{-123456}});
+  description.records[0].properties.push_back({d::WindowCode::kUnnamedText, std::string()});
+  description.records[1].properties.push_back(
+      {d::PictureBoxCode::kPlacement, d::Placement{-32768, 32767, -1, 0}});
   const Bytes bytes = written(description);
 
   const d::ReadResult read = d::read(bytes);
@@ -137,7 +139,9 @@ const Refusal kRefusals[] = {
      },
      "B's parent is neither the record before it nor one of that record's ancestors"},
     {"code of another control type",
-     [](d::Description& t) { t.records[2].properties[1].code = 0x35; },
+     [](d::Description& t) {
+       t.records[2].properties[1].code = d::code_byte(d::WindowCode::kPlacement);
+     },
      "unknown property code 0x35 in the record of an image control"},
     {"value of the wrong kind",
      [](d::Description& t) { t.records[2].properties[1].value = std::uint16_t{0}; },

@@ -17,6 +17,7 @@ namespace {
 using namespace description_fixtures;
 namespace d = runtime::description;
 using Bytes = std::vector<std::uint8_t>;
+using d::code_byte, d::ImageCode, d::PictureBoxCode, d::WindowCode;
 
 // The JPEG bytes of the frames by slot (slot 0 is Image1's).
 constexpr std::size_t kFrameSizes[24] = {57807, 64693, 70386, 66994, 62746, 58497, 58808, 62607,
@@ -32,6 +33,8 @@ struct StoredRecord {
   Bytes structure;     // the bytes after the record's FF
 };
 
+// The codes are bytes here, not names: this table is what holds the code names to the bytes
+// that a window stores.
 const StoredRecord kStoredRecords[] = {
     {"QuarvelZ5",
      0x0D,
@@ -119,14 +122,14 @@ TEST_F(QuarvelZ5Description, LaysEveryRecordAsStored) {
     EXPECT_EQ(structure, stored.structure);
     if (stored.n != 0) {
       const std::size_t entry = at + 9 + name_length;  // code 02
-      ASSERT_EQ(bytes_[entry], 0x02);
+      ASSERT_EQ(bytes_[entry], code_byte(ImageCode::kPicture));
       EXPECT_EQ(u32_at(bytes_, entry + 1), stored.n);
       EXPECT_EQ(Bytes(&bytes_[entry + 5], &bytes_[entry + 9]), (Bytes{0x6C, 0x74, 0x00, 0x00}));
       EXPECT_EQ(u32_at(bytes_, entry + 9), stored.m);
       const std::size_t jpeg_end = entry + 13 + stored.m;
       EXPECT_EQ(bytes_[jpeg_end - 2], 0xFF);
       EXPECT_EQ(bytes_[jpeg_end - 1], 0xD9);
-      EXPECT_EQ(bytes_[jpeg_end], 0x03);  // the placement follows the end marker at once
+      EXPECT_EQ(bytes_[jpeg_end], code_byte(ImageCode::kPlacement));  // at once
     }
   }
   EXPECT_EQ(offsets.back() + kStoredRecords[25].size + 3, bytes_.size());
@@ -169,13 +172,13 @@ TEST_F(QuarvelZ5Description, StoresTheCaptionWithItsCountAndZeroByte) {
     EXPECT_NE(viewer::kQuarvelZ5Caption.find(run), std::string_view::npos) << run;
   }
   constexpr std::size_t kCaptionCode = 93 + 4 + 1 + 2 + 9 + 1 + 1;
-  EXPECT_EQ(bytes_[kCaptionCode], 0x01);
+  EXPECT_EQ(bytes_[kCaptionCode], code_byte(WindowCode::kCaption));
   EXPECT_EQ(bytes_[kCaptionCode + 1], 0x82);
   EXPECT_EQ(bytes_[kCaptionCode + 2], 0x00);
   EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(&bytes_[kCaptionCode + 3]), 130),
             viewer::kQuarvelZ5Caption);
   EXPECT_EQ(bytes_[kCaptionCode + 133], 0x00);
-  EXPECT_EQ(bytes_[kCaptionCode + 134], 0x19);
+  EXPECT_EQ(bytes_[kCaptionCode + 134], code_byte(WindowCode::kScaleMode));
 }
 
 TEST_F(QuarvelZ5Description, LaysPlacementsByControlType) {
@@ -183,17 +186,17 @@ TEST_F(QuarvelZ5Description, LaysPlacementsByControlType) {
   const Bytes placement32 = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x3C, 0, 0, 0x00, 0x2D, 0, 0};
   const Bytes placement16 = {0, 0, 0, 0, 0x00, 0x3C, 0x00, 0x2D};
   const std::size_t window_placement = offsets[0] + 203 - 1 - 4 - 16;  // before 3E 00, 44 00, FF
-  EXPECT_EQ(bytes_[window_placement - 1], 0x35);
+  EXPECT_EQ(bytes_[window_placement - 1], code_byte(WindowCode::kPlacement));
   EXPECT_EQ(Bytes(&bytes_[window_placement], &bytes_[window_placement + 16]), placement32);
   const std::size_t box_placement = offsets[1] + 4 + 1 + 2 + 8 + 1 + 1 + 1;
-  EXPECT_EQ(bytes_[box_placement - 1], 0x05);
+  EXPECT_EQ(bytes_[box_placement - 1], code_byte(PictureBoxCode::kPlacement));
   EXPECT_EQ(Bytes(&bytes_[box_placement], &bytes_[box_placement + 8]), placement16);
 }
 
 TEST_F(QuarvelZ5Description, StoresPicture1sUserScaleBitForBit) {
   const std::vector<std::size_t> offsets = record_offsets();
   const std::size_t scale = offsets[1] + 4 + 1 + 2 + 8 + 1 + 1 + 9 + 3 + 1;  // after 05, 12, 1A
-  EXPECT_EQ(bytes_[scale - 1], 0x1A);
+  EXPECT_EQ(bytes_[scale - 1], code_byte(PictureBoxCode::kUserScale));
   const Bytes expected = {0x00, 0x00, 0,    0,    0,    0,    0,    0,    0,
                           0,    0xF9, 0x1F, 0x6E, 0x41, 0x00, 0xC0, 0xEE, 0x41};
   EXPECT_EQ(Bytes(&bytes_[scale], &bytes_[scale + 18]), expected);
@@ -207,22 +210,23 @@ TEST_F(QuarvelZ5Description, StoresPicture1sUserScaleBitForBit) {
 
 TEST_F(QuarvelZ5Description, ReadsEachCodeByItsControlType) {
   const auto read = std::get<d::Description>(d::read(bytes_));
-  auto value_of = [&](std::size_t id, std::uint8_t code) {
+  auto value_of = [&](std::size_t id, d::PropertyCode auto code) {
     for (const d::Property& property : read.records[id].properties) {
-      if (property.code == code) return property.value;
+      if (property.code == code_byte(code)) return property.value;
     }
-    ADD_FAILURE() << "no code " << int{code} << " in record " << id;
+    ADD_FAILURE() << "no code " << int{code_byte(code)} << " in record " << id;
     return d::Value{};
   };
-  EXPECT_EQ(value_of(0, 0x32), d::Value(std::uint8_t{0}));
-  EXPECT_EQ(value_of(1, 0x32), d::Value(std::uint8_t{1}));  // alignment: top
+  // One byte, 0x32, in both records: a flag in the window's, the alignment in Picture1's.
+  EXPECT_EQ(value_of(0, WindowCode::kUnnamedFlag32), d::Value(std::uint8_t{0}));
+  EXPECT_EQ(value_of(1, PictureBoxCode::kAlignment), d::Value(std::uint8_t{1}));  // top
   const d::Value full_area = d::Placement{0, 0, 15360, 11520};
-  EXPECT_EQ(value_of(0, 0x35), full_area);
-  EXPECT_EQ(value_of(1, 0x05), full_area);
-  EXPECT_EQ(value_of(2, 0x03), full_area);
-  EXPECT_EQ(value_of(0, 0x23), d::Value(std::int32_t{-1}));
-  EXPECT_EQ(value_of(0, 0x24), d::Value(std::string("Form1")));
-  EXPECT_EQ(value_of(0, 0x19), d::Value(std::uint16_t{3}));
+  EXPECT_EQ(value_of(0, WindowCode::kPlacement), full_area);
+  EXPECT_EQ(value_of(1, PictureBoxCode::kPlacement), full_area);
+  EXPECT_EQ(value_of(2, ImageCode::kPlacement), full_area);
+  EXPECT_EQ(value_of(0, WindowCode::kUnnamedNumber), d::Value(std::int32_t{-1}));
+  EXPECT_EQ(value_of(0, WindowCode::kUnnamedText), d::Value(std::string("Form1")));
+  EXPECT_EQ(value_of(0, WindowCode::kScaleMode), d::Value(std::uint16_t{3}));
 }
 
 TEST_F(QuarvelZ5Description, RoundTrips) {

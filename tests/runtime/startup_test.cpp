@@ -15,6 +15,7 @@ namespace runtime {
 namespace {
 
 namespace desc = description;
+using desc::ImageCode, desc::PictureBoxCode, desc::WindowCode;
 using ::testing::HasSubstr;
 
 // More image controls than a machine has cores, so the pictures decode in several batches.
@@ -41,15 +42,17 @@ class StartupTest : public testing::Test {
          "QuarvelZ5",
          ControlType::kWindow,
          -1,
-         {{0x01, std::string("A caption")}, {0x35, desc::Placement{0, 0, 15360, 11520}}}});
+         {{WindowCode::kCaption, std::string("A caption")},
+          {WindowCode::kPlacement, desc::Placement{0, 0, 15360, 11520}}}});
     description_.records.push_back(
         {1,
          "Picture1",
          ControlType::kPictureBox,
          0,
-         {{0x05, desc::Placement{0, 0, 15360, 11520}},
-          {0x1A, desc::ScaleValue{0, 0.0f, 0.0f, 14.882805824279785f, 29.84375f}},
-          {0x32, std::uint8_t{1}}}});
+         {{PictureBoxCode::kPlacement, desc::Placement{0, 0, 15360, 11520}},
+          {PictureBoxCode::kUserScale,
+           desc::ScaleValue{0, 0.0f, 0.0f, 14.882805824279785f, 29.84375f}},
+          {PictureBoxCode::kAlignment, std::uint8_t{1}}}});
     for (int number = kImageCount; number >= 1; --number) {
       const auto id = static_cast<std::uint8_t>(description_.records.size());
       description_.records.push_back(
@@ -57,9 +60,9 @@ class StartupTest : public testing::Test {
            "Image" + std::to_string(number),
            ControlType::kImage,
            1,
-           {{0x02, desc::JpegBytes{jpegs_[static_cast<std::size_t>(number - 1)]}},
-            {0x03, desc::Placement{0, 0, 15360, 11520}},
-            {0x08, std::uint8_t{0}}}});
+           {{ImageCode::kPicture, desc::JpegBytes{jpegs_[static_cast<std::size_t>(number - 1)]}},
+            {ImageCode::kPlacement, desc::Placement{0, 0, 15360, 11520}},
+            {ImageCode::kVisible, std::uint8_t{0}}}});
     }
   }
 
