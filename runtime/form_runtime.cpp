@@ -79,7 +79,8 @@ void FormRuntime::handle_before_activation(const InputEvent& event) {
       platform_.repaint();
       break;
     case InputEvent::Kind::kCloseRequested:
-      close();
+      close();  // ends the program
+      break;
     default:
       break;  // no program code runs before activation
   }
@@ -99,7 +100,8 @@ void FormRuntime::deliver(const InputEvent& event) {
       platform_.repaint();
       break;
     case InputEvent::Kind::kCloseRequested:
-      close();
+      close();  // ends the program
+      break;
     case InputEvent::Kind::kButtonDown:
       deliver_button_down(event);
       break;
