@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/screen/steering.h"
+#include "tests/screen/viewer_on_screen.h"
 
 // After GoogleTest, whose names Xlib's macros would clash with.
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 // A click and the pointer's vertical motion: scrub mode, and back to the run saved by the click.
 #include <gtest/gtest.h>
 
-#include "tests/screen/steering.h"
+#include "tests/screen/viewer_on_screen.h"
 
 // After GoogleTest, whose names Xlib's macros would clash with.
 #include <X11/keysym.h>

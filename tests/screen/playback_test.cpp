@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tests/screen/steering.h"
+#include "tests/screen/viewer_on_screen.h"
 
 namespace screen_test {
 namespace {

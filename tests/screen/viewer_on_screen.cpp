@@ -1,4 +1,4 @@
-#include "tests/screen/steering.h"
+#include "tests/screen/viewer_on_screen.h"
 
 #include <gtest/gtest.h>
 
