@@ -5,6 +5,7 @@
 #include "runtime/counted_loop.h"
 #include "runtime/form_runtime.h"
 #include "runtime/scripted_platform.h"
+#include "tests/support/stand_in_viewer.h"
 #include "viewer/quarvel_z5.h"
 
 namespace {
@@ -28,7 +29,7 @@ void BM_StartingPace(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     runtime::ScriptedPlatform platform;
-    runtime::Form form = runtime::stand_in_viewer_form(platform);
+    runtime::Form form = test_support::stand_in_viewer_form(platform);
     runtime::FormRuntime form_runtime(platform, form);
     QuarvelZ5 viewer(form_runtime);
     platform.add_batch({runtime::focus_gained()});

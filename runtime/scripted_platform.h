@@ -69,11 +69,6 @@ class ScriptedPlatform : public Platform {
   int polls_ = 0;
 };
 
-// A stand-in for the viewer's window, for tests and benchmarks: the surface Picture1 at
-// 1024 x 768 with the viewer's scale, and Image1 to Image24 holding one-pixel pictures, Image(i+1)
-// shaded i so that they are told apart.
-Form stand_in_viewer_form(Platform& platform);
-
 // Event makers for scripts.
 InputEvent focus_gained();
 InputEvent exposed();

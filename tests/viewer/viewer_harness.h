@@ -12,6 +12,7 @@
 #include "runtime/form_runtime.h"
 #include "runtime/scripted_platform.h"
 #include "runtime/variant.h"
+#include "tests/support/stand_in_viewer.h"
 #include "viewer/quarvel_z5.h"
 
 using runtime::Variant;
@@ -79,7 +80,7 @@ class ViewerHarness {
   const std::vector<std::int64_t>& pass_counts() const { return services.counts; }
 
   runtime::ScriptedPlatform platform;
-  runtime::Form form = runtime::stand_in_viewer_form(platform);
+  runtime::Form form = test_support::stand_in_viewer_form(platform);
   runtime::FormRuntime runtime{platform, form};
   CountingServices services{runtime};
   QuarvelZ5 viewer{services};
