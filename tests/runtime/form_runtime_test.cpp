@@ -11,11 +11,14 @@
 
 #include "runtime/runtime_error.h"
 #include "runtime/scripted_platform.h"
+#include "tests/support/raises_runtime_error.h"
 
 namespace runtime {
 namespace {
 
+using test_support::RaisesRuntimeError;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // Writes down every event it is given, as text.
@@ -191,25 +194,17 @@ TEST_F(FormRuntimeTest, CloseRequestEndsWithStatusZero) {
   program.on_activate = [&] {
     for (;;) active_runtime.pump_events();
   };
-  try {
-    active_runtime.run(program);
-    ADD_FAILURE() << "the program did not end";
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.status, 0);
-  }
+  EXPECT_THAT([&] { active_runtime.run(program); },
+              ::testing::Throws<ProgramEnded>(::testing::Field(&ProgramEnded::status, 0)));
   EXPECT_THAT(program.events, ElementsAre("activate"));
 }
 
 TEST_F(FormRuntimeTest, ImagePictureFindsOnlyImageControls) {
   EXPECT_EQ(runtime.image_picture("Image1"), image);
   for (const char* name : {"Image25", "Picture1", ""}) {
-    try {
-      runtime.image_picture(name);
-      ADD_FAILURE() << name << " gave no error";
-    } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.number(), ErrorNumber::kControlNotFound);
-      EXPECT_THAT(error.what(), ::testing::HasSubstr("named " + std::string(name) + ")"));
-    }
+    EXPECT_THAT([&] { runtime.image_picture(name); },
+                RaisesRuntimeError(ErrorNumber::kControlNotFound,
+                                   HasSubstr("named " + std::string(name) + ")")));
   }
 }
 
@@ -226,13 +221,9 @@ TEST_F(FormRuntimeTest, PutPictureShowsAndKeepsThePicture) {
 
 TEST(CheckTest, RaisesAFailedCallNamingIt) {
   EXPECT_NO_THROW(check(CallResult::kOk, "put picture"));
-  try {
-    check(CallResult::kFailed, "put picture");
-    ADD_FAILURE() << "no error raised";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.number(), ErrorNumber::kCallFailed);
-    EXPECT_STREQ(error.what(), "Call failed (put picture)");
-  }
+  EXPECT_THAT(
+      [] { check(CallResult::kFailed, "put picture"); },
+      RaisesRuntimeError(ErrorNumber::kCallFailed, ::testing::StrEq("Call failed (put picture)")));
 }
 
 TEST(DefaultErrorReportTest, WritesOneLineAndExitsWithOne) {

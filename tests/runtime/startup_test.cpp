@@ -10,12 +10,14 @@
 #include "runtime/runtime_error.h"
 #include "runtime/scripted_platform.h"
 #include "tests/runtime/jpeg_test_files.h"
+#include "tests/support/raises_runtime_error.h"
 
 namespace runtime {
 namespace {
 
 namespace desc = description;
 using desc::ImageCode, desc::PictureBoxCode, desc::WindowCode;
+using test_support::RaisesRuntimeError;
 using ::testing::HasSubstr;
 
 // More image controls than a machine has cores, so the pictures decode in several batches.
@@ -144,13 +146,8 @@ class StartupErrors : public StartupTest, public testing::WithParamInterface<Bui
 
 TEST_P(StartupErrors, NameWhatIsWrong) {
   GetParam().change(*this, description_);
-  try {
-    build_form(description_, platform_);
-    FAIL() << "built a form";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.number(), GetParam().number);
-    EXPECT_THAT(error.what(), HasSubstr(GetParam().message));
-  }
+  EXPECT_THAT([this] { build_form(description_, platform_); },
+              RaisesRuntimeError(GetParam().number, HasSubstr(GetParam().message)));
 }
 
 const std::vector<std::uint8_t> kNotAJpeg = {0xFF, 0xD8, 0x00, 0x01, 0xFF, 0xD9};
@@ -199,14 +196,10 @@ class LoadFormTest : public StartupTest {
     entry_ = {kGuid, bytes_.data(), bytes_.size()};
   }
 
-  std::string load_error() {
-    try {
-      load_form(entry_, platform_);
-    } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.number(), ErrorNumber::kMalformedDescription);
-      return error.what();
-    }
-    return "loaded";
+  // Loading refuses the entry as a malformed description, with a message that `message` matches.
+  void expect_refused(const std::string& message) {
+    EXPECT_THAT([this] { load_form(entry_, platform_); },
+                RaisesRuntimeError(ErrorNumber::kMalformedDescription, HasSubstr(message)));
   }
 
   std::vector<std::uint8_t> bytes_;
@@ -222,24 +215,24 @@ TEST_F(LoadFormTest, BuildsTheFormFromTheBytes) {
 
 TEST_F(LoadFormTest, RefusesAnEntryShorterThanTheHeader) {
   entry_.length = 50;
-  EXPECT_THAT(load_error(), HasSubstr("shorter than its header at offset 50"));
+  expect_refused("shorter than its header at offset 50");
 }
 
 TEST_F(LoadFormTest, RefusesAnEntryWhoseLengthDisagrees) {
   bytes_.push_back(0);
   entry_ = {kGuid, bytes_.data(), bytes_.size()};
-  EXPECT_THAT(load_error(), HasSubstr("disagrees with the window table's " +
-                                      std::to_string(bytes_.size()) + " at offset 89"));
+  expect_refused("disagrees with the window table's " + std::to_string(bytes_.size()) +
+                 " at offset 89");
 }
 
 TEST_F(LoadFormTest, RefusesAnotherWindowsGuid) {
   entry_.guid[0] ^= 1;
-  EXPECT_THAT(load_error(), HasSubstr("GUID 1 differs from the window table's at offset 5"));
+  expect_refused("GUID 1 differs from the window table's at offset 5");
 }
 
 TEST_F(LoadFormTest, ReportsTheReadersErrorWithItsOffset) {
   bytes_[0] = 0;
-  EXPECT_THAT(load_error(), HasSubstr("lead bytes are not FF CC at offset 0"));
+  expect_refused("lead bytes are not FF CC at offset 0");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "runtime/variant.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,9 +10,12 @@
 #include <vector>
 
 #include "runtime/runtime_error.h"
+#include "tests/support/raises_runtime_error.h"
 
 namespace runtime {
 namespace {
+
+using test_support::RaisesRuntimeError;
 
 const Variant kEmpty;
 Variant I(std::int16_t value) {
@@ -106,12 +110,7 @@ TEST(VariantArithmetic, RaisesRuntimeErrors) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      c.operation();
-      ADD_FAILURE() << "no error raised";
-    } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.number(), c.expected) << error.what();
-    }
+    EXPECT_THAT(c.operation, RaisesRuntimeError(c.expected));
   }
 }
 
@@ -192,12 +191,8 @@ TEST(VariantConversion, RoundToSingleRaisesOnlyForNonFiniteResults) {
   EXPECT_EQ(round_to_single(-1e-50), -0.0f);  // an underflow is no error
   for (double bad : {1e39, -1e39, std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity()}) {
-    try {
-      round_to_single(bad);
-      ADD_FAILURE() << bad << " gave no error";
-    } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.number(), ErrorNumber::kFloatingPoint);
-    }
+    EXPECT_THAT([bad] { round_to_single(bad); }, RaisesRuntimeError(ErrorNumber::kFloatingPoint))
+        << bad;
   }
 }
 

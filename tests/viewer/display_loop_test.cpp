@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "runtime/runtime_error.h"
+#include "tests/support/raises_runtime_error.h"
 #include "tests/viewer/viewer_harness.h"
 
 namespace {
 
+using test_support::RaisesRuntimeError;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -195,17 +197,11 @@ TEST(DisplayLoop, BoundTestRaisesSubscriptOutOfRangeBeforeAnythingIsPut) {
     harness.on_yield = [&](int yield) {
       if (yield == 25) harness.viewer.l = index;  // stopped, so no rule moves it
     };
-    std::size_t shown_before_error = 0;
-    try {
-      harness.run();
-      ADD_FAILURE() << "no error raised";
-    } catch (const runtime::RuntimeError& error) {
-      EXPECT_EQ(error.number(), runtime::ErrorNumber::kSubscriptOutOfRange);
-      EXPECT_EQ(std::string(error.what()),
-                "Subscript out of range (frame index " + std::to_string(index.to_long()) + ")");
-      shown_before_error = harness.platform.shown().size();
-    }
-    EXPECT_EQ(shown_before_error, 1u + 3u);  // frame 0 and three passes
+    EXPECT_THAT([&] { harness.run(); },
+                RaisesRuntimeError(runtime::ErrorNumber::kSubscriptOutOfRange,
+                                   ::testing::StrEq("Subscript out of range (frame index " +
+                                                    std::to_string(index.to_long()) + ")")));
+    EXPECT_EQ(harness.platform.shown().size(), 1u + 3u);  // frame 0 and three passes
   }
 }
 
@@ -233,12 +229,7 @@ TEST(DisplayLoop, PutsAPictureInEveryPassAndAFailedPutIsAnError) {
   ViewerHarness failing;
   failing.platform.show_succeeds = false;
   failing.gather();
-  try {
-    failing.run();
-    ADD_FAILURE() << "no error raised";
-  } catch (const runtime::RuntimeError& error) {
-    EXPECT_EQ(error.number(), runtime::ErrorNumber::kCallFailed);
-  }
+  EXPECT_THAT([&] { failing.run(); }, RaisesRuntimeError(runtime::ErrorNumber::kCallFailed));
   EXPECT_THAT(failing.platform.calls(), ElementsAreArray({"open", "wait"}));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime_error.h"
+#include "tests/support/raises_runtime_error.h"
 #include "tests/viewer/viewer_harness.h"
 
 namespace {
@@ -261,12 +262,8 @@ TEST(PointerPace, AProductOutsideTheFloatRangeRaisesTheFloatingPointError) {
     SCOPED_TRACE(std::to_string(x) + " x " + std::to_string(y));
     ViewerHarness harness;
     harness.viewer.k = L(1000000);
-    try {
-      harness.viewer.mouse_move(0, 0, x, y);
-      ADD_FAILURE() << "no error raised";
-    } catch (const runtime::RuntimeError& error) {
-      EXPECT_EQ(error.number(), runtime::ErrorNumber::kFloatingPoint);
-    }
+    EXPECT_THAT([&] { harness.viewer.mouse_move(0, 0, x, y); },
+                test_support::RaisesRuntimeError(runtime::ErrorNumber::kFloatingPoint));
     EXPECT_TRUE(harness.viewer.k.same_as(L(1000000)));
   }
 }
