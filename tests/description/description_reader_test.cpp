@@ -1,6 +1,5 @@
 // The reader against broken descriptions: each rule of the format, broken once, must give an
 // error naming it and where; no cut of a description may read as whole.
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "description_fixtures.h"
 #include "gtest/gtest.h"
 #include "runtime/description.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -143,13 +143,7 @@ TEST_P(BrokenDescription, GivesItsErrorAndOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRule, BrokenDescription, testing::ValuesIn(kMutations),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* c = info.param.rule; *c; ++c) {
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return test_support::test_name(info.param.rule); });
 
 // A cut description fails at its header's length check; with the length mended to match the
 // cut, it must fail inside the records instead. Either way: an error, within the bytes given.

@@ -1,6 +1,5 @@
 // The writer: the structure bytes it derives from parent ids, what it refuses to lay, and
 // that what it lays reads back as the same tree.
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "description_fixtures.h"
 #include "gtest/gtest.h"
 #include "runtime/description.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -77,11 +77,7 @@ TEST_P(TreeShape, LaysStructureBytesAndReadsBackTheParents) {
   EXPECT_EQ(std::get<d::Description>(read), description);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TreeShape, testing::ValuesIn(kShapes), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Shapes, TreeShape, testing::ValuesIn(kShapes), test_support::ByName());
 
 TEST(Writer, RoundTripsEveryKindOfValue) {
   const Bytes jpeg = stand_in_jpeg(6);
@@ -175,10 +171,6 @@ TEST_P(Refused, GivesItsError) {
   EXPECT_NE(error->what.find(GetParam().what), std::string::npos) << error->what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, Refused, testing::ValuesIn(kRefusals), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Trees, Refused, testing::ValuesIn(kRefusals), test_support::ByName());
 
 }  // namespace

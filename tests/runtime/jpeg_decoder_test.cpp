@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/runtime/jpeg_test_files.h"
+#include "tests/support/test_names.h"
 
 namespace runtime {
 namespace {
@@ -69,9 +70,7 @@ TEST_P(JpegDecoderErrors, NameWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(JpegDecoder, JpegDecoderErrors, testing::ValuesIn(bad_files()),
-                         [](const testing::TestParamInfo<BadFile>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test_support::ByName());
 
 }  // namespace
 }  // namespace runtime

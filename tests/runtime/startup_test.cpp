@@ -11,6 +11,7 @@
 #include "runtime/scripted_platform.h"
 #include "tests/runtime/jpeg_test_files.h"
 #include "tests/support/raises_runtime_error.h"
+#include "tests/support/test_names.h"
 
 namespace runtime {
 namespace {
@@ -183,9 +184,7 @@ const BuildError kBuildErrors[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Startup, StartupErrors, testing::ValuesIn(kBuildErrors),
-                         [](const testing::TestParamInfo<BuildError>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test_support::ByName());
 
 // The description laid as bytes, and the table entry that points at them.
 class LoadFormTest : public StartupTest {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/screen/viewer_on_screen.h"
+#include "tests/support/test_names.h"
 
 // After GoogleTest, whose names Xlib's macros would clash with.
 #include <X11/keysym.h>
@@ -66,10 +67,7 @@ TEST_P(KeysTest, StopStepRunBackwardAndRunForward) {
   expect_steady_run(watch_run_from(screen, stopped_again), Direction::kForward);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeysTest, testing::ValuesIn(kKeySets),
-                         [](const testing::TestParamInfo<KeySet>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, KeysTest, testing::ValuesIn(kKeySets), test_support::ByName());
 
 TEST(Keys, OtherKeysChangeNothing) {
   ViewerOnScreen on_screen;
