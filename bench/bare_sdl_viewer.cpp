@@ -3,11 +3,10 @@
 #include <SDL.h>
 #include <turbojpeg.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/frame_files.h"
 
 int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the viewer: no OpenGL probe
@@ -15,10 +14,8 @@ int main(int argc, char** argv) {
   tjhandle decoder = tjInitDecompress();
   std::vector<SDL_Surface*> frames;
   for (int frame = 0; frame < 24; ++frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%02d.jpg", frame);
-    std::ifstream file(argv[1] + std::string(name), std::ios::binary);
-    const std::vector<unsigned char> jpeg{std::istreambuf_iterator<char>(file), {}};
+    const std::vector<unsigned char> jpeg =
+        test_support::read_file(test_support::frame_path(argv[1], frame));
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
                             &colorspace) != 0) {

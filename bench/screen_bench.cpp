@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "runtime/startup.h"
 #include "runtime/window_table.h"
 #include "tests/screen/harness.h"
+#include "tests/support/frame_files.h"
 
 namespace {
 
@@ -143,10 +143,8 @@ void BM_Pass_BareSdl(benchmark::State& state) {
   SDL_Surface* screen = SDL_GetWindowSurface(window);
   std::vector<SDL_Surface*> frames;
   for (int frame = 0; frame < 24; ++frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%02d.jpg", frame);
-    std::ifstream file(std::string(QUARVEL_FRAMES_DIR) + name, std::ios::binary);
-    const std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(file), {}};
+    const std::vector<std::uint8_t> jpeg =
+        test_support::read_file(test_support::frame_path(QUARVEL_FRAMES_DIR, frame));
     auto image = std::get<runtime::RgbImage>(runtime::decode_jpeg(jpeg));
     SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormatFrom(
         image.rgb.data(), image.width, image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);

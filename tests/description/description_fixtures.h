@@ -7,21 +7,13 @@
 
 #include "gtest/gtest.h"
 #include "runtime/description.h"
+#include "tests/support/frame_files.h"
 
 namespace description_fixtures {
 
 namespace d = runtime::description;
 
-// `size` bytes from FF D8 to FF D9; `seed` varies the bytes between.
-inline std::vector<std::uint8_t> stand_in_jpeg(std::size_t size, std::uint8_t seed = 0) {
-  std::vector<std::uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
-  bytes[0] = 0xFF;
-  bytes[1] = 0xD8;
-  bytes[size - 2] = 0xFF;
-  bytes[size - 1] = 0xD9;
-  return bytes;
-}
+using test_support::stand_in_jpeg;
 
 inline std::uint32_t u32_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |

@@ -3,6 +3,7 @@
 #include "viewer/quarvel_z5_description.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -18,11 +19,6 @@ using namespace description_fixtures;
 namespace d = runtime::description;
 using Bytes = std::vector<std::uint8_t>;
 using d::code_byte, d::ImageCode, d::PictureBoxCode, d::WindowCode;
-
-// The JPEG bytes of the frames by slot (slot 0 is Image1's).
-constexpr std::size_t kFrameSizes[24] = {57807, 64693, 70386, 66994, 62746, 58497, 58808, 62607,
-                                         67056, 66903, 65364, 56743, 55344, 60782, 67071, 66596,
-                                         61225, 56514, 56968, 62344, 67967, 67746, 67250, 59345};
 
 struct StoredRecord {
   const char* name;
@@ -73,10 +69,7 @@ const StoredRecord kStoredRecords[] = {
 class QuarvelZ5Description : public testing::Test {
  protected:
   QuarvelZ5Description() {
-    for (std::size_t slot = 0; slot < 24; ++slot) {
-      files_[slot] = stand_in_jpeg(kFrameSizes[slot], static_cast<std::uint8_t>(slot));
-      frame_files_[slot] = files_[slot];
-    }
+    for (std::size_t slot = 0; slot < files_.size(); ++slot) frame_files_[slot] = files_[slot];
     bytes_ = written(viewer::quarvel_z5_description(frame_files_));
   }
 
@@ -91,7 +84,7 @@ class QuarvelZ5Description : public testing::Test {
     return offsets;
   }
 
-  Bytes files_[24];
+  const std::array<Bytes, test_support::kFrameCount> files_ = test_support::stand_in_frame_files();
   viewer::QuarvelZ5FrameFiles frame_files_;
   Bytes bytes_;
 };
@@ -155,7 +148,7 @@ TEST_F(QuarvelZ5Description, ReadsBackAsStored) {
       // ImageK carries the frame of slot K - 1, whatever its place in the description.
       const std::size_t slot = std::stoul(record.name.substr(5)) - 1;
       const auto& jpeg = std::get<d::JpegBytes>(record.properties[0].value);
-      EXPECT_EQ(jpeg.bytes.size(), kFrameSizes[slot]);
+      EXPECT_EQ(jpeg.bytes.size(), test_support::kFrameJpegSizes[slot]);
       EXPECT_TRUE(std::ranges::equal(jpeg.bytes, files_[slot]));
       EXPECT_GE(jpeg.bytes.data(), bytes_.data());  // a view into the stream
       EXPECT_LE(jpeg.bytes.data() + jpeg.bytes.size(), bytes_.data() + bytes_.size());

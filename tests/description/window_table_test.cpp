@@ -1,9 +1,6 @@
 // The description carried in the program: found through the table of windows, whole, and
 // holding each frame file under its image control.
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,18 +8,12 @@
 #include "gtest/gtest.h"
 #include "runtime/description.h"
 #include "runtime/window_table.h"
+#include "tests/support/frame_files.h"
 #include "viewer/quarvel_z5_description.h"
 
 namespace {
 
 namespace d = runtime::description;
-
-std::vector<std::uint8_t> frame_file(std::size_t slot) {
-  char name[16];
-  std::snprintf(name, sizeof name, "frame-%02zu.jpg", slot);
-  std::ifstream file(std::string(QUARVEL_FRAMES_DIR) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 TEST(WindowTable, CarriesQuarvelZ5sDescriptionWhole) {
   const auto table = runtime::window_table();
@@ -45,9 +36,11 @@ TEST(WindowTable, HoldsEachFrameUnderItsImageControl) {
   ASSERT_TRUE(std::holds_alternative<d::Description>(read));
   for (const d::Record& record : std::get<d::Description>(read).records) {
     if (record.type != runtime::ControlType::kImage) continue;
-    const std::size_t slot = std::stoul(record.name.substr(5)) - 1;
+    const int slot = std::stoi(record.name.substr(5)) - 1;
     const auto& jpeg = std::get<d::JpegBytes>(record.properties[0].value);
-    EXPECT_TRUE(std::ranges::equal(jpeg.bytes, frame_file(slot))) << record.name;
+    EXPECT_TRUE(std::ranges::equal(
+        jpeg.bytes, test_support::read_file(test_support::frame_path(QUARVEL_FRAMES_DIR, slot))))
+        << record.name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/frames/frame_files.h"
+#include "tests/support/frame_files.h"
 
 namespace frames_test {
 namespace {
@@ -20,7 +21,7 @@ double mean_absolute_difference(const Decoded& a, const Decoded& b) {
 TEST(FrameCycle, LastSlotLeadsIntoTheFirstLikeAnyOtherStep) {
   std::vector<Decoded> frames;
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    frames.push_back(decode_jpeg(read_bytes(frame_path(slot))));
+    frames.push_back(decode_jpeg(test_support::read_file(frame_path(slot))));
     ASSERT_EQ(frames.back().error, "") << frame_path(slot);
     ASSERT_EQ(frames.back().rgb.size(), frames.front().rgb.size()) << frame_path(slot);
   }

@@ -1,22 +1,13 @@
 #include "tests/frames/frame_files.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-
 #include <turbojpeg.h>
+
+#include "tests/support/frame_files.h"
 
 namespace frames_test {
 
 std::string frame_path(int slot) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%02d.jpg", slot);
-  return std::string(QUARVEL_FRAMES_DIR) + name;
-}
-
-std::vector<std::uint8_t> read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return test_support::frame_path(QUARVEL_FRAMES_DIR, slot);
 }
 
 Decoded decode_jpeg(const std::vector<std::uint8_t>& jpeg) {

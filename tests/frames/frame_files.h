@@ -11,7 +11,6 @@ inline constexpr int kSlotCount = 24;
 
 // frames/frame-NN.jpg in the source tree.
 std::string frame_path(int slot);
-std::vector<std::uint8_t> read_bytes(const std::string& path);
 
 struct Decoded {
   int width = 0;

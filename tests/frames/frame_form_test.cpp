@@ -8,6 +8,7 @@
 #include "tests/frames/annex_k_tables.h"
 #include "tests/frames/frame_files.h"
 #include "tests/frames/jpeg_segments.h"
+#include "tests/support/frame_files.h"
 
 namespace frames_test {
 namespace {
@@ -55,7 +56,7 @@ std::vector<std::uint8_t> bytes_of(std::span<const std::uint8_t> s) {
 class FrameForm : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    file_ = read_bytes(frame_path(GetParam()));
+    file_ = test_support::read_file(frame_path(GetParam()));
     ASSERT_FALSE(file_.empty()) << "cannot read " << frame_path(GetParam());
     walk_ = walk_segments(file_);
     ASSERT_EQ(walk_.error, "");

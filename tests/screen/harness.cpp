@@ -14,15 +14,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
 #include "runtime/jpeg_decoder.h"
+#include "tests/support/frame_files.h"
 
 extern char** environ;
 
@@ -141,13 +139,10 @@ const std::vector<Samples>& frame_samples() {
   static const std::vector<Samples> frames = [] {
     std::vector<Samples> all;
     for (int frame = 0; frame < kFrameCount; ++frame) {
-      char name[32];
-      std::snprintf(name, sizeof name, "/frame-%02d.jpg", frame);
-      std::ifstream file(std::string(QUARVEL_FRAMES_DIR) + name, std::ios::binary);
-      const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-      const runtime::DecodeResult decoded = runtime::decode_jpeg(bytes);
+      const std::string path = test_support::frame_path(QUARVEL_FRAMES_DIR, frame);
+      const runtime::DecodeResult decoded = runtime::decode_jpeg(test_support::read_file(path));
       const auto* image = std::get_if<runtime::RgbImage>(&decoded);
-      if (image == nullptr) throw std::runtime_error(std::string("cannot decode ") + name);
+      if (image == nullptr) throw std::runtime_error("cannot decode " + path);
       Samples samples;
       for (int y = kBandTop; y < kBandTop + kBandHeight; y += kSampleStep) {
         for (int x = 0; x < kWindowWidth; x += kSampleStep) {
