@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/runtime/jpeg_test_files.h"
+#include "tests/support/test_names.h"
 
 namespace pack {
 namespace {
@@ -81,9 +82,7 @@ TEST_P(FrameCheckFaults, NameTheFileAndWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameCheck, FrameCheckFaults, testing::ValuesIn(bad_frames()),
-                         [](const testing::TestParamInfo<BadFrame>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test_support::ByName());
 
 }  // namespace
 }  // namespace pack

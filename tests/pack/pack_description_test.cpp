@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "tests/runtime/jpeg_test_files.h"
+#include "tests/support/frame_files.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ TEST(PackDescription, RefusesEveryUnfitFrameInOneRunAndWritesNothing) {
   fs::create_directories(frames);
   const std::vector<std::uint8_t> good = runtime::encode_jpeg(1024, 768, 30, 60, 90);
   for (int slot = 0; slot < 23; ++slot) {
-    char name[16];
-    std::snprintf(name, sizeof name, "frame-%02d.jpg", slot);
-    write_file(frames / name, good);
+    write_file(frames / test_support::frame_file_name(slot), good);
   }
   // frame-23.jpg is missing.
   write_file(frames / "frame-05.jpg", runtime::encode_jpeg(800, 600, 30, 60, 90));
