@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "runtime/runtime_error.h"
 
@@ -17,15 +19,25 @@ namespace {
                      std::string("cannot open the window: ") + what + SDL_GetError());
 }
 
+struct FreeSurface {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+struct DestroyWindow {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, DestroyWindow>;
+
 // A picture kept as an SDL surface in the screen's format, so showing it is a plain copy.
 class SdlPicture final : public Picture {
  public:
-  explicit SdlPicture(SDL_Surface* surface) : Picture(surface->w, surface->h), surface_(surface) {}
-  ~SdlPicture() override { SDL_FreeSurface(surface_); }
-  SDL_Surface* surface() const { return surface_; }
+  explicit SdlPicture(SurfacePtr surface)
+      : Picture(surface->w, surface->h), surface_(std::move(surface)) {}
+  SDL_Surface* surface() const { return surface_.get(); }
 
  private:
-  SDL_Surface* surface_;
+  SurfacePtr surface_;
 };
 
 std::string latin1_to_utf8(const std::string& text) {
@@ -152,13 +164,6 @@ void allow_only_closing(SDL_Window* window) {
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
 
-struct SdlState {
-  SDL_Window* window = nullptr;
-  Uint32 picture_format = SDL_PIXELFORMAT_RGB888;
-  PictureRef shown;  // kept so a repaint can redraw a lost surface
-  int held = 0;      // buttons down, as InputEvent::buttons_held
-};
-
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform() {
@@ -172,13 +177,14 @@ class SdlPlatform final : public Platform {
     init_video();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && SDL_BITSPERPIXEL(mode.format) >= 24) {
-      state_.picture_format = mode.format;
+      picture_format_ = mode.format;
     }
   }
 
   ~SdlPlatform() override {
-    state_.shown.reset();
-    if (state_.window != nullptr) SDL_DestroyWindow(state_.window);
+    // Every SDL object goes before SDL itself.
+    shown_.reset();
+    window_.reset();
     SDL_Quit();
   }
 
@@ -186,18 +192,18 @@ class SdlPlatform final : public Platform {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (settings.borderless) flags |= SDL_WINDOW_BORDERLESS;
     if (!settings.in_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
-    state_.window =
-        SDL_CreateWindow(latin1_to_utf8(settings.caption).c_str(), settings.area.left,
-                         settings.area.top, settings.area.width, settings.area.height, flags);
-    if (state_.window == nullptr) fail_to_open("");
-    if (settings.borderless) allow_only_closing(state_.window);
-    SDL_Surface* surface = SDL_GetWindowSurface(state_.window);
+    window_.reset(SDL_CreateWindow(latin1_to_utf8(settings.caption).c_str(), settings.area.left,
+                                   settings.area.top, settings.area.width, settings.area.height,
+                                   flags));
+    if (window_ == nullptr) fail_to_open("");
+    if (settings.borderless) allow_only_closing(window_.get());
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) fail_to_open("no window surface: ");
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_ShowWindow(state_.window);
-    SDL_UpdateWindowSurface(state_.window);
-    SDL_RaiseWindow(state_.window);
-    SDL_SetWindowInputFocus(state_.window);
+    SDL_ShowWindow(window_.get());
+    SDL_UpdateWindowSurface(window_.get());
+    SDL_RaiseWindow(window_.get());
+    SDL_SetWindowInputFocus(window_.get());
   }
 
   PictureRef make_picture(const RgbImage& image) override {
@@ -206,24 +212,23 @@ class SdlPlatform final : public Platform {
       throw RuntimeError(ErrorNumber::kInvalidPicture,
                          "cannot make a picture: its pixels do not match its size");
     }
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormatFrom(
+    const SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(image.rgb.data()), image.width, image.height, 24, image.width * 3,
-        SDL_PIXELFORMAT_RGB24);
-    SDL_Surface* converted =
-        rgb != nullptr ? SDL_ConvertSurfaceFormat(rgb, state_.picture_format, 0) : nullptr;
-    SDL_FreeSurface(rgb);
+        SDL_PIXELFORMAT_RGB24));
+    SurfacePtr converted(rgb != nullptr ? SDL_ConvertSurfaceFormat(rgb.get(), picture_format_, 0)
+                                        : nullptr);
     if (converted == nullptr) {
       throw RuntimeError(ErrorNumber::kInvalidPicture,
                          std::string("cannot make a picture: ") + SDL_GetError());
     }
-    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-    return std::make_shared<const SdlPicture>(converted);
+    SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
+    return std::make_shared<const SdlPicture>(std::move(converted));
   }
 
   bool show_picture(const PictureRef& picture) override {
     const auto* sdl_picture = dynamic_cast<const SdlPicture*>(picture.get());
     if (picture != nullptr && sdl_picture == nullptr) return false;
-    state_.shown = picture;
+    shown_ = picture;
     return draw_and_present();
   }
 
@@ -241,7 +246,7 @@ class SdlPlatform final : public Platform {
   }
 
   [[noreturn]] void exit_process(int status) override {
-    if (state_.window != nullptr) SDL_DestroyWindow(state_.window);
+    window_.reset();
     SDL_Quit();
     std::fflush(nullptr);
     _exit(status);
@@ -249,10 +254,10 @@ class SdlPlatform final : public Platform {
 
  private:
   bool draw_and_present() {
-    if (state_.window == nullptr) return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(state_.window);
+    if (window_ == nullptr) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) return false;
-    const auto* picture = static_cast<const SdlPicture*>(state_.shown.get());
+    const auto* picture = static_cast<const SdlPicture*>(shown_.get());
     if (picture == nullptr || picture->width() < surface->w || picture->height() < surface->h) {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
@@ -260,7 +265,7 @@ class SdlPlatform final : public Platform {
       SDL_Rect at{0, 0, picture->width(), picture->height()};
       if (SDL_BlitSurface(picture->surface(), nullptr, surface, &at) != 0) return false;
     }
-    return SDL_UpdateWindowSurface(state_.window) == 0;
+    return SDL_UpdateWindowSurface(window_.get()) == 0;
   }
 
   void translate(const SDL_Event& sdl, std::vector<InputEvent>& out) {
@@ -290,9 +295,9 @@ class SdlPlatform final : public Platform {
         event.clicks = sdl.type == SDL_MOUSEBUTTONDOWN ? 2 - sdl.button.clicks % 2 : 0;
         event.x = sdl.button.x;
         event.y = sdl.button.y;
-        state_.held = sdl.type == SDL_MOUSEBUTTONDOWN ? state_.held | button_bit(event.button)
-                                                      : state_.held & ~button_bit(event.button);
-        event.buttons_held = state_.held;
+        held_ = sdl.type == SDL_MOUSEBUTTONDOWN ? held_ | button_bit(event.button)
+                                                : held_ & ~button_bit(event.button);
+        event.buttons_held = held_;
         event.shift_state = shift_state();
         break;
       case SDL_MOUSEMOTION:
@@ -318,7 +323,10 @@ class SdlPlatform final : public Platform {
     out.push_back(event);
   }
 
-  SdlState state_;
+  WindowPtr window_;
+  Uint32 picture_format_ = SDL_PIXELFORMAT_RGB888;
+  PictureRef shown_;  // kept so a repaint can redraw a lost surface
+  int held_ = 0;      // buttons down, as InputEvent::buttons_held
 };
 
 }  // namespace
