@@ -3,6 +3,7 @@
 // input, and pictures in the platform's own pixel format. The SDL backend implements it for
 // the real program; a scripted backend implements it for tests.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "form.h"
@@ -30,9 +31,19 @@ struct InputEvent {
   std::uint8_t character = 0;
 };
 
+// The program's icon, for the places window managers look for one. Each image is XPM text, one
+// string per line as an .xpm file's C form holds it, compiled into the program.
+struct ProgramIcon {
+  using Xpm = std::span<const char* const>;
+  Xpm two_colour;            // for managers that take a one-bit icon
+  std::vector<Xpm> colours;  // the same icon in colour, one image per size
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
+  // The icon the window is given when it opens. Throws RuntimeError if an image is unreadable.
+  virtual void set_program_icon(const ProgramIcon& icon) = 0;
   // Shows the window, black, and asks for the keyboard focus. Throws RuntimeError.
   virtual void open_window(const WindowSettings& settings) = 0;
   // Makes a picture in the platform's format from decoded pixels. Throws RuntimeError.

@@ -10,6 +10,11 @@ void ScriptedPlatform::add_empty_batches(int count) {
   for (int i = 0; i < count; ++i) add_batch({});
 }
 
+void ScriptedPlatform::set_program_icon(const ProgramIcon& icon) {
+  calls_.push_back("icon");
+  icon_ = icon;
+}
+
 void ScriptedPlatform::open_window(const WindowSettings& settings) {
   calls_.push_back("open");
   window_ = settings;

@@ -43,11 +43,13 @@ class ScriptedPlatform : public Platform {
 
   // Every picture shown, in order (nullptr for black).
   const std::vector<PictureRef>& shown() const { return shown_; }
-  // Every call in order: "open", "show", "repaint", "poll", "wait", "exit <status>".
+  // Every call in order: "icon", "open", "show", "repaint", "poll", "wait", "exit <status>".
   const std::vector<std::string>& calls() const { return calls_; }
   int polls() const { return polls_; }
   const WindowSettings& window() const { return window_; }
+  const ProgramIcon& icon() const { return icon_; }
 
+  void set_program_icon(const ProgramIcon& icon) override;
   void open_window(const WindowSettings& settings) override;
   PictureRef make_picture(const RgbImage& image) override;
   bool show_picture(const PictureRef& picture) override;
@@ -66,6 +68,7 @@ class ScriptedPlatform : public Platform {
   std::vector<PictureRef> shown_;
   std::vector<std::string> calls_;
   WindowSettings window_;
+  ProgramIcon icon_;
   int polls_ = 0;
 };
 

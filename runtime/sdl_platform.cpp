@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "runtime/runtime_error.h"
+#include "runtime/x11_icon.h"
 
 namespace runtime {
 namespace {
@@ -149,12 +151,19 @@ void init_video() {
           "): " + reasons);
 }
 
-// Borderless is not enough for a window manager to refuse moving, resizing, minimising or
-// maximising the window: say through the Motif hints that closing is the only action it has.
-void allow_only_closing(SDL_Window* window) {
+// The window on X, where SDL runs on X; nullopt elsewhere.
+std::optional<SDL_SysWMinfo> x11_info(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) return;
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
+    return std::nullopt;
+  }
+  return info;
+}
+
+// Borderless is not enough for a window manager to refuse moving, resizing, minimising or
+// maximising the window: say through the Motif hints that closing is the only action it has.
+void allow_only_closing(const SDL_SysWMinfo& info) {
   constexpr long kFunctionsAndDecorations = 1 | 2;
   constexpr long kCloseOnly = 1 << 5;
   long hints[5] = {kFunctionsAndDecorations, kCloseOnly, 0, 0, 0};
@@ -188,6 +197,8 @@ class SdlPlatform final : public Platform {
     SDL_Quit();
   }
 
+  void set_program_icon(const ProgramIcon& icon) override { icon_ = read_x11_icon(icon); }
+
   void open_window(const WindowSettings& settings) override {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (settings.borderless) flags |= SDL_WINDOW_BORDERLESS;
@@ -196,7 +207,10 @@ class SdlPlatform final : public Platform {
                                    settings.area.top, settings.area.width, settings.area.height,
                                    flags));
     if (window_ == nullptr) fail_to_open("");
-    if (settings.borderless) allow_only_closing(window_.get());
+    if (const auto x11 = x11_info(window_.get())) {
+      if (settings.borderless) allow_only_closing(*x11);
+      give_x11_icon(x11->info.x11.display, x11->info.x11.window, icon_);
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) fail_to_open("no window surface: ");
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -327,6 +341,7 @@ class SdlPlatform final : public Platform {
   Uint32 picture_format_ = SDL_PIXELFORMAT_RGB888;
   PictureRef shown_;  // kept so a repaint can redraw a lost surface
   int held_ = 0;      // buttons down, as InputEvent::buttons_held
+  X11Icon icon_;
 };
 
 }  // namespace

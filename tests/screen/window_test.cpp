@@ -10,6 +10,7 @@
 
 // After GoogleTest, whose names Xlib's macros would clash with.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace screen_test {
 namespace {
@@ -96,6 +97,80 @@ TEST(WindowOnScreen, IsBorderlessFixedAtTheTopLeftWithNoTaskbarOrPagerEntry) {
   const Property name = read_property(display, window, "WM_NAME");
   EXPECT_EQ(std::string(net_name.bytes.begin(), net_name.bytes.end()), kCaption);
   EXPECT_EQ(std::string(name.bytes.begin(), name.bytes.end()), kCaption);
+}
+
+// Each image of _NET_WM_ICON as width x height, once its pixels are found drawn.
+std::vector<std::string> drawn_icon_sizes(const std::vector<long>& icon) {
+  std::vector<std::string> sizes;
+  for (std::size_t at = 0; at + 2 <= icon.size();) {
+    const long width = icon[at], height = icon[at + 1];
+    at += 2;
+    if (width <= 0 || height <= 0 || icon.size() - at < static_cast<std::size_t>(width * height)) {
+      sizes.push_back("cut short");
+      break;
+    }
+    const auto pixels = icon.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto opaque = std::count_if(pixels, pixels + width * height,
+                                      [](long argb) { return ((argb >> 24) & 0xFF) != 0; });
+    if (opaque > 0) sizes.push_back(std::to_string(width) + "x" + std::to_string(height));
+    at += static_cast<std::size_t>(width * height);
+  }
+  return sizes;
+}
+
+// Set bits of a one-bit pixmap: the icon's drawing, or its mask.
+int set_bits(Display* display, Pixmap pixmap, unsigned width, unsigned height) {
+  XImage* image = XGetImage(display, pixmap, 0, 0, width, height, 1, XYPixmap);
+  if (image == nullptr) return -1;
+  int count = 0;
+  for (unsigned y = 0; y < height; ++y) {
+    for (unsigned x = 0; x < width; ++x)
+      count += XGetPixel(image, static_cast<int>(x), static_cast<int>(y)) != 0;
+  }
+  XDestroyImage(image);
+  return count;
+}
+
+TEST(WindowOnScreen, CarriesTheProgramIconWhereWindowManagersLook) {
+  XServer server(/*with_window_manager=*/false);
+  Viewer viewer(&server);
+  Display* display = server.display();
+  const Window window = viewer.wait_window(server, 20s);
+  ASSERT_NE(window, 0u) << viewer.error_output();
+  // The window is found as soon as it exists; the icon is there once it is shown.
+  XWindowAttributes attributes{};
+  for (auto deadline = Clock::now() + 20s;
+       Clock::now() < deadline && attributes.map_state != IsViewable;) {
+    ASSERT_NE(XGetWindowAttributes(display, window, &attributes), 0);
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(attributes.map_state, IsViewable);
+
+  const Property icon = read_property(display, window, "_NET_WM_ICON");
+  EXPECT_EQ(drawn_icon_sizes(icon.longs), (std::vector<std::string>{"32x32", "16x16"}));
+
+  XWMHints* hints = XGetWMHints(display, window);
+  ASSERT_NE(hints, nullptr);
+  const long flags = hints->flags;
+  const Pixmap pixmap = hints->icon_pixmap;
+  const Pixmap mask = hints->icon_mask;
+  XFree(hints);
+  ASSERT_TRUE((flags & IconPixmapHint) != 0 && (flags & IconMaskHint) != 0);
+  for (const Pixmap bitmap : {pixmap, mask}) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    ASSERT_NE(XGetGeometry(display, bitmap, &root, &x, &y, &width, &height, &border, &depth), 0);
+    EXPECT_EQ(width, 32u);
+    EXPECT_EQ(height, 32u);
+    EXPECT_EQ(depth, 1u);
+  }
+  // Drawn in both colours within an outline that leaves the corners clear.
+  const int drawn = set_bits(display, pixmap, 32, 32);
+  const int masked = set_bits(display, mask, 32, 32);
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, masked);
+  EXPECT_LT(masked, 32 * 32);
 }
 
 TEST(WindowOnScreen, TakesTheFocusAndShowsAFrame) {

@@ -1,0 +1,93 @@
+#include "runtime/x11_icon.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "runtime/runtime_error.h"
+
+namespace runtime {
+namespace {
+
+ArgbImage read_image(ProgramIcon::Xpm xpm, const std::string& name) {
+  auto result = read_xpm(xpm);
+  if (const auto* error = std::get_if<XpmError>(&result)) {
+    throw RuntimeError(ErrorNumber::kInvalidPicture,
+                       "cannot read the program icon's " + name + " image, string " +
+                           std::to_string(error->line) + ": " + error->what);
+  }
+  return std::get<ArgbImage>(std::move(result));
+}
+
+// One bit a pixel, rows padded to whole bytes, lowest bit leftmost, as XCreateBitmapFromData
+// takes it.
+std::vector<char> bitmap_bits(const ArgbImage& image, bool (*set)(std::uint32_t argb)) {
+  const int stride = (image.width + 7) / 8;
+  std::vector<char> bits(static_cast<std::size_t>(stride) * image.height, 0);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (set(image.argb[static_cast<std::size_t>(y) * image.width + x])) {
+        bits[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<char>(1 << (x % 8));
+      }
+    }
+  }
+  return bits;
+}
+
+bool opaque(std::uint32_t argb) {
+  return (argb >> 24) != 0;
+}
+
+// A set bit shows in the manager's foreground colour, normally black: the darker colour.
+bool dark(std::uint32_t argb) {
+  const std::uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  return opaque(argb) && r * 299 + g * 587 + b * 114 < 128 * 1000;
+}
+
+}  // namespace
+
+X11Icon read_x11_icon(const ProgramIcon& icon) {
+  X11Icon x11;
+  if (!icon.two_colour.empty()) x11.two_colour = read_image(icon.two_colour, "two-colour");
+  for (std::size_t i = 0; i < icon.colours.size(); ++i) {
+    const ArgbImage image = read_image(icon.colours[i], "colour image " + std::to_string(i + 1));
+    x11.net_wm_icon.push_back(image.width);
+    x11.net_wm_icon.push_back(image.height);
+    x11.net_wm_icon.insert(x11.net_wm_icon.end(), image.argb.begin(), image.argb.end());
+  }
+  return x11;
+}
+
+void give_x11_icon(Display* display, ::Window window, const X11Icon& icon) {
+  if (!icon.net_wm_icon.empty()) {
+    // Format 32 data goes to Xlib as longs, whatever their size.
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.net_wm_icon.data()),
+                    static_cast<int>(icon.net_wm_icon.size()));
+  }
+  const ArgbImage& image = icon.two_colour;
+  if (image.argb.empty()) return;
+  const auto width = static_cast<unsigned>(image.width);
+  const auto height = static_cast<unsigned>(image.height);
+  // The pixmaps stay for as long as the window: a manager may read them at any time. The
+  // server frees them when SDL closes its connection.
+  const Pixmap pixmap =
+      XCreateBitmapFromData(display, window, bitmap_bits(image, dark).data(), width, height);
+  const Pixmap mask =
+      XCreateBitmapFromData(display, window, bitmap_bits(image, opaque).data(), width, height);
+  // Keep the hints SDL has set (input, initial state): add the icon to them.
+  XWMHints* hints = XGetWMHints(display, window);
+  if (hints == nullptr) hints = XAllocWMHints();
+  if (hints == nullptr) return;
+  hints->flags |= IconPixmapHint | IconMaskHint;
+  hints->icon_pixmap = pixmap;
+  hints->icon_mask = mask;
+  XSetWMHints(display, window, hints);
+  XFree(hints);
+}
+
+}  // namespace runtime
