@@ -1,5 +1,4 @@
 // Reading QuarvelZ5's description, as large as the frames make it, without decoding pictures.
-#include <variant>
 #include <vector>
 
 #include "benchmark/benchmark.h"
@@ -16,15 +15,15 @@ std::vector<std::uint8_t> full_size_description() {
   static const auto files = test_support::stand_in_frame_files();
   viewer::QuarvelZ5FrameFiles frame_files;
   for (std::size_t slot = 0; slot < files.size(); ++slot) frame_files[slot] = files[slot];
-  return std::get<std::vector<std::uint8_t>>(d::write(viewer::quarvel_z5_description(frame_files)));
+  return d::write(viewer::quarvel_z5_description(frame_files)).value();
 }
 
 void BM_ReadQuarvelZ5Description(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = full_size_description();
   for (auto _ : state) {
-    d::ReadResult result = d::read(bytes);
+    auto result = d::read(bytes);
     benchmark::DoNotOptimize(result);
-    if (!std::holds_alternative<d::Description>(result)) state.SkipWithError("read failed");
+    if (!result.has_value()) state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
@@ -32,9 +31,9 @@ BENCHMARK(BM_ReadQuarvelZ5Description)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteQuarvelZ5Description(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = full_size_description();
-  const d::Description description = std::get<d::Description>(d::read(bytes));
+  const d::Description description = d::read(bytes).value();
   for (auto _ : state) {
-    d::WriteResult result = d::write(description);
+    auto result = d::write(description);
     benchmark::DoNotOptimize(result);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));

@@ -145,7 +145,7 @@ void BM_Pass_BareSdl(benchmark::State& state) {
   for (int frame = 0; frame < 24; ++frame) {
     const std::vector<std::uint8_t> jpeg =
         test_support::read_file(test_support::frame_path(QUARVEL_FRAMES_DIR, frame));
-    auto image = std::get<runtime::RgbImage>(runtime::decode_jpeg(jpeg));
+    auto image = runtime::decode_jpeg(jpeg).value();
     SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormatFrom(
         image.rgb.data(), image.width, image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
     frames.push_back(SDL_ConvertSurface(rgb, screen->format, 0));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "form.h"
+#include "result.h"
 
 namespace runtime::description {
 
@@ -135,22 +136,15 @@ struct Description {
   bool operator==(const Description&) const = default;
 };
 
-struct Error {
-  std::string what;        // what is wrong, in words
-  std::size_t offset = 0;  // where, from the description's first byte
-};
-
-using ReadResult = std::variant<Description, Error>;
-using WriteResult = std::variant<std::vector<std::uint8_t>, Error>;
-
 // Reads a whole description; never throws, never reads outside `bytes`. Picture entries are
-// views into `bytes`, which must outlive the result. Any break of the format is an Error,
-// and so is what the format leaves open but no writer lays: a 36-byte block that is not all
-// zero, a code the control type does not list, a second record at the window's level, a
-// window record below the window, 01 right after 02, and 04 inside a child list.
-ReadResult read(std::span<const std::uint8_t> bytes);
+// views into `bytes`, which must outlive the result. Any break of the format is an Error, its
+// offset counted from the description's first byte, and so is what the format leaves open but
+// no writer lays: a 36-byte block that is not all zero, a code the control type does not list,
+// a second record at the window's level, a window record below the window, 01 right after 02,
+// and 04 inside a child list.
+Result<Description> read(std::span<const std::uint8_t> bytes);
 
 // Lays a description; fills in every length. Fails on a tree the format cannot hold.
-WriteResult write(const Description& description);
+Result<std::vector<std::uint8_t>> write(const Description& description);
 
 }  // namespace runtime::description

@@ -14,8 +14,6 @@
 namespace runtime::description {
 namespace {
 
-using Failure = std::optional<Error>;
-
 class Output {
  public:
   Output() { bytes_.reserve(kHeaderSize); }
@@ -34,7 +32,7 @@ class Output {
   void f32(float value) { u32(std::bit_cast<std::uint32_t>(value)); }
 
   // Fills the u32 field laid earlier at `at` with the count of bytes from `from` to the end.
-  Failure fill_length(std::size_t at, std::size_t from, std::string_view field) {
+  Result<void> fill_length(std::size_t at, std::size_t from, std::string_view field) {
     const std::size_t length = bytes_.size() - from;
     if (length > std::numeric_limits<std::uint32_t>::max()) {
       return Error{std::string(field) + " does not fit in 32 bits", at};
@@ -42,7 +40,7 @@ class Output {
     for (std::size_t i = 0; i < 4; ++i) {
       bytes_[at + i] = static_cast<std::uint8_t>(length >> (8 * i));
     }
-    return std::nullopt;
+    return {};
   }
 
  private:
@@ -54,17 +52,17 @@ class Output {
   std::vector<std::uint8_t> bytes_;
 };
 
-Failure write_text(Output& out, std::string_view field, const std::string& text) {
+Result<void> write_text(Output& out, std::string_view field, const std::string& text) {
   if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
     return Error{std::string(field) + " is longer than 65535 bytes", out.offset()};
   }
   out.u16(static_cast<std::uint16_t>(text.size()));
   out.bytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   out.u8(0);
-  return std::nullopt;
+  return {};
 }
 
-Failure write_placement(Output& out, Encoding encoding, const Placement& placement) {
+Result<void> write_placement(Output& out, Encoding encoding, const Placement& placement) {
   for (std::int32_t value : {placement.left, placement.top, placement.width, placement.height}) {
     if (encoding == Encoding::kPlacement32) {
       out.i32(value);
@@ -76,7 +74,7 @@ Failure write_placement(Output& out, Encoding encoding, const Placement& placeme
       out.i16(static_cast<std::int16_t>(value));
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 void write_user_scale(Output& out, const ScaleValue& scale) {
@@ -84,7 +82,7 @@ void write_user_scale(Output& out, const ScaleValue& scale) {
   for (float value : {scale.left, scale.top, scale.width, scale.height}) out.f32(value);
 }
 
-Failure write_picture(Output& out, const JpegBytes& jpeg) {
+Result<void> write_picture(Output& out, const JpegBytes& jpeg) {
   if (!is_whole_jpeg(jpeg.bytes)) {
     return Error{"JPEG file does not run from FF D8 to FF D9", out.offset()};
   }
@@ -121,17 +119,17 @@ bool holds_kind(const Value& value, Encoding encoding) {
   return false;
 }
 
-Failure write_value(Output& out, Encoding encoding, const Value& value) {
+Result<void> write_value(Output& out, Encoding encoding, const Value& value) {
   switch (encoding) {
     case Encoding::kU8:
       out.u8(std::get<std::uint8_t>(value));
-      return std::nullopt;
+      return {};
     case Encoding::kU16:
       out.u16(std::get<std::uint16_t>(value));
-      return std::nullopt;
+      return {};
     case Encoding::kI32:
       out.i32(std::get<std::int32_t>(value));
-      return std::nullopt;
+      return {};
     case Encoding::kText:
       return write_text(out, "text", std::get<std::string>(value));
     case Encoding::kPlacement32:
@@ -139,18 +137,18 @@ Failure write_value(Output& out, Encoding encoding, const Value& value) {
       return write_placement(out, encoding, std::get<Placement>(value));
     case Encoding::kUserScale:
       write_user_scale(out, std::get<ScaleValue>(value));
-      return std::nullopt;
+      return {};
     case Encoding::kPicture:
       return write_picture(out, std::get<JpegBytes>(value));
   }
   return Error{"unknown encoding", out.offset()};
 }
 
-Failure write_record(Output& out, const Record& record) {
+Result<void> write_record(Output& out, const Record& record) {
   const std::size_t record_at = out.offset();
   out.u32(0);
   out.u8(record.id);
-  if (auto failure = write_text(out, "control name", record.name)) return failure;
+  if (auto step = write_text(out, "control name", record.name); !step.has_value()) return step;
   out.u8(static_cast<std::uint8_t>(record.type));
   for (const Property& property : record.properties) {
     const std::optional<Encoding> encoding = encoding_of(record.type, property.code);
@@ -165,7 +163,7 @@ Failure write_record(Output& out, const Record& record) {
                    out.offset()};
     }
     out.u8(property.code);
-    if (auto failure = write_value(out, *encoding, property.value)) return failure;
+    if (auto step = write_value(out, *encoding, property.value); !step.has_value()) return step;
   }
   out.u8(kEndOfProperties);
   return out.fill_length(record_at, record_at, "record size");
@@ -173,7 +171,7 @@ Failure write_record(Output& out, const Record& record) {
 
 // The record's place in the tree: the window first and alone at its level, every other
 // record under an earlier one.
-Failure check_record(const Description& description, std::size_t position, std::size_t at) {
+Result<void> check_record(const Description& description, std::size_t position, std::size_t at) {
   const Record& record = description.records[position];
   if (record.id != position) {
     return Error{"control id " + std::to_string(record.id) + " stands at position " +
@@ -192,18 +190,18 @@ Failure check_record(const Description& description, std::size_t position, std::
   } else if (record.parent < 0 || static_cast<std::size_t>(record.parent) >= position) {
     return Error{record.name + "'s parent is not an earlier record", at};
   }
-  return std::nullopt;
+  return {};
 }
 
 // The structure bytes after record `position - 1` that place record `position` under its
 // parent, or end the description when `position` is past the last record.
-Failure write_structure(Output& out, const Description& description, std::size_t position) {
+Result<void> write_structure(Output& out, const Description& description, std::size_t position) {
   const Record& previous = description.records[position - 1];
   const bool at_end = position == description.records.size();
   const int parent = at_end ? -1 : description.records[position].parent;
   if (!at_end && parent == previous.id) {
     out.u8(static_cast<std::uint8_t>(Structure::kChildList));
-    return std::nullopt;
+    return {};
   }
   int level = previous.parent;
   while (level != parent) {
@@ -217,7 +215,7 @@ Failure write_structure(Output& out, const Description& description, std::size_t
     level = description.records[static_cast<std::size_t>(level)].parent;
   }
   out.u8(static_cast<std::uint8_t>(at_end ? Structure::kEnd : Structure::kSibling));
-  return std::nullopt;
+  return {};
 }
 
 void write_header(Output& out, const Description& description) {
@@ -233,7 +231,7 @@ void write_header(Output& out, const Description& description) {
 
 }  // namespace
 
-WriteResult write(const Description& description) {
+Result<std::vector<std::uint8_t>> write(const Description& description) {
   if (description.records.empty()) return Error{"no window record", kHeaderSize};
   if (description.control_count != description.records.size() - 1) {
     return Error{"control count " + std::to_string(description.control_count) + " but " +
@@ -243,17 +241,26 @@ WriteResult write(const Description& description) {
   Output out;
   write_header(out, description);
   for (std::size_t position = 0; position < description.records.size(); ++position) {
-    if (auto failure = check_record(description, position, out.offset())) return *failure;
-    if (position > 0) {
-      if (auto failure = write_structure(out, description, position)) return *failure;
+    if (auto step = check_record(description, position, out.offset()); !step.has_value()) {
+      return step.error();
     }
-    if (auto failure = write_record(out, description.records[position])) return *failure;
+    if (position > 0) {
+      if (auto step = write_structure(out, description, position); !step.has_value()) {
+        return step.error();
+      }
+    }
+    if (auto step = write_record(out, description.records[position]); !step.has_value()) {
+      return step.error();
+    }
   }
-  if (auto failure = write_structure(out, description, description.records.size())) {
-    return *failure;
+  if (auto step = write_structure(out, description, description.records.size());
+      !step.has_value()) {
+    return step.error();
   }
-  if (auto failure = out.fill_length(kLengthOffset, kLengthOffset, "description length"))
-    return *failure;
+  if (auto step = out.fill_length(kLengthOffset, kLengthOffset, "description length");
+      !step.has_value()) {
+    return step.error();
+  }
   return out.take();
 }
 

@@ -14,17 +14,17 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
 
-JpegError library_error(Handle& handle, const char* step) {
-  return JpegError{std::string(step) + ": " + tjGetErrorStr2(handle.get())};
+Error library_error(Handle& handle, const char* step) {
+  return Error{std::string(step) + ": " + tjGetErrorStr2(handle.get())};
 }
 
 }  // namespace
 
-DecodeResult decode_jpeg(std::span<const std::uint8_t> file) {
-  if (file.empty()) return JpegError{"the JPEG file is empty"};
+Result<RgbImage> decode_jpeg(std::span<const std::uint8_t> file) {
+  if (file.empty()) return Error{"the JPEG file is empty"};
   Handle handle(tjInitDecompress());
   if (!handle) {
-    return JpegError{std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr)};
+    return Error{std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr)};
   }
 
   int width = 0;
@@ -36,10 +36,10 @@ DecodeResult decode_jpeg(std::span<const std::uint8_t> file) {
     return library_error(handle, "unreadable JPEG header");
   }
   // TurboJPEG takes a file of tables alone as a header and leaves the size unset.
-  if (width == 0 && height == 0) return JpegError{"the JPEG file has no frame header"};
+  if (width == 0 && height == 0) return Error{"the JPEG file has no frame header"};
   if (width <= 0 || height <= 0 || static_cast<long>(width) * height > kMaxJpegPixels) {
-    return JpegError{"JPEG picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels is out of range"};
+    return Error{"JPEG picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                 " pixels is out of range"};
   }
 
   RgbImage image;
@@ -48,8 +48,8 @@ DecodeResult decode_jpeg(std::span<const std::uint8_t> file) {
   try {
     image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
   } catch (const std::bad_alloc&) {
-    return JpegError{"no memory for a JPEG picture of " + std::to_string(width) + " x " +
-                     std::to_string(height) + " pixels"};
+    return Error{"no memory for a JPEG picture of " + std::to_string(width) + " x " +
+                 std::to_string(height) + " pixels"};
   }
   // Warnings (a truncated file, say) fail too: a half-decoded frame is no picture.
   if (tjDecompress2(handle.get(), file.data(), static_cast<unsigned long>(file.size()),

@@ -22,8 +22,9 @@ constexpr int kTwipsPerPixel = 15;
   throw RuntimeError(ErrorNumber::kMalformedDescription, "malformed window description: " + what);
 }
 
-[[noreturn]] void malformed_at(const std::string& what, std::size_t offset) {
-  malformed(what + " at offset " + std::to_string(offset));
+[[noreturn]] void malformed(const Error& error) {
+  malformed(error.message +
+            (error.offset ? " at offset " + std::to_string(*error.offset) : std::string()));
 }
 
 template <typename T>
@@ -56,7 +57,7 @@ void decode_pictures(const std::vector<PendingPicture>& pending, Platform& platf
   const std::size_t batch = std::max(1u, std::thread::hardware_concurrency());
   for (std::size_t first = 0; first < pending.size(); first += batch) {
     const std::size_t count = std::min(batch, pending.size() - first);
-    std::vector<std::optional<DecodeResult>> decoded(count);
+    std::vector<std::optional<Result<RgbImage>>> decoded(count);
     {
       std::vector<std::jthread> workers;
       for (std::size_t i = 1; i < count; ++i) {
@@ -66,11 +67,12 @@ void decode_pictures(const std::vector<PendingPicture>& pending, Platform& platf
     }
     for (std::size_t i = 0; i < count; ++i) {
       Control& control = *pending[first + i].control;
-      if (const auto* error = std::get_if<JpegError>(&*decoded[i])) {
+      const Result<RgbImage>& image = *decoded[i];
+      if (!image.has_value()) {
         throw RuntimeError(ErrorNumber::kInvalidPicture,
-                           "invalid picture in " + control.name + ": " + error->what);
+                           "invalid picture in " + control.name + ": " + image.error().message);
       }
-      control.picture = platform.make_picture(std::get<RgbImage>(*decoded[i]));
+      control.picture = platform.make_picture(image.value());
       decoded[i].reset();
     }
   }
@@ -158,25 +160,23 @@ Form build_form(const desc::Description& description, Platform& platform) {
 Form load_form(const WindowTableEntry& entry, Platform& platform) {
   using desc::kGuid1Offset, desc::kHeaderSize, desc::kLengthOffset;
   if (entry.description == nullptr || entry.length < kHeaderSize) {
-    malformed_at("the description is shorter than its header", entry.length);
+    malformed(Error{"the description is shorter than its header", entry.length});
   }
   const std::span<const std::uint8_t> bytes(entry.description, entry.length);
   const std::uint32_t stored_length = bytes[kLengthOffset] | bytes[kLengthOffset + 1] << 8 |
                                       bytes[kLengthOffset + 2] << 16 |
                                       static_cast<std::uint32_t>(bytes[kLengthOffset + 3]) << 24;
   if (stored_length != entry.length - kLengthOffset) {
-    malformed_at("the description length " + std::to_string(stored_length) +
-                     " disagrees with the window table's " + std::to_string(entry.length),
-                 kLengthOffset);
+    malformed(Error{"the description length " + std::to_string(stored_length) +
+                        " disagrees with the window table's " + std::to_string(entry.length),
+                    kLengthOffset});
   }
   if (!std::equal(entry.guid.begin(), entry.guid.end(), bytes.begin() + kGuid1Offset)) {
-    malformed_at("GUID 1 differs from the window table's", kGuid1Offset);
+    malformed(Error{"GUID 1 differs from the window table's", kGuid1Offset});
   }
-  desc::ReadResult result = desc::read(bytes);
-  if (const auto* error = std::get_if<desc::Error>(&result)) {
-    malformed_at(error->what, error->offset);
-  }
-  return build_form(std::get<desc::Description>(result), platform);
+  const Result<desc::Description> read = desc::read(bytes);
+  if (!read.has_value()) malformed(read.error());
+  return build_form(read.value(), platform);
 }
 
 }  // namespace runtime

@@ -64,12 +64,13 @@ inline d::Description small_description(const std::vector<std::uint8_t>& jpeg) {
 }
 
 inline std::vector<std::uint8_t> written(const d::Description& description) {
-  d::WriteResult result = d::write(description);
-  if (const auto* error = std::get_if<d::Error>(&result)) {
-    ADD_FAILURE() << "write failed: " << error->what << " at " << error->offset;
+  auto result = d::write(description);
+  if (!result.has_value()) {
+    ADD_FAILURE() << "write failed: " << result.error().message << " at "
+                  << result.error().offset.value_or(0);
     return {};
   }
-  return std::get<std::vector<std::uint8_t>>(std::move(result));
+  return std::move(result).value();
 }
 
 }  // namespace description_fixtures

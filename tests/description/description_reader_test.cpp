@@ -136,10 +136,10 @@ TEST_P(BrokenDescription, GivesItsErrorAndOffset) {
 
   const auto result = runtime::description::read(bytes);
 
-  const auto* error = std::get_if<runtime::description::Error>(&result);
-  ASSERT_NE(error, nullptr);
-  EXPECT_NE(error->what.find(GetParam().what), std::string::npos) << error->what;
-  EXPECT_EQ(error->offset, GetParam().offset) << error->what;
+  ASSERT_FALSE(result.has_value());
+  const runtime::Error& error = result.error();
+  EXPECT_NE(error.message.find(GetParam().what), std::string::npos) << error.message;
+  EXPECT_EQ(error.offset, GetParam().offset) << error.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRule, BrokenDescription, testing::ValuesIn(kMutations),
@@ -154,9 +154,10 @@ TEST(CutDescription, FailsAtEveryOffset) {
     Bytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
     if (cut >= 93) put_u32(bytes, 89, static_cast<std::uint32_t>(cut - 89));
     const auto result = runtime::description::read(bytes);
-    const auto* error = std::get_if<runtime::description::Error>(&result);
-    ASSERT_NE(error, nullptr) << "cut at " << cut;
-    EXPECT_LE(error->offset, cut) << "cut at " << cut << ": " << error->what;
+    ASSERT_FALSE(result.has_value()) << "cut at " << cut;
+    const runtime::Error& error = result.error();
+    ASSERT_TRUE(error.offset.has_value()) << "cut at " << cut << ": " << error.message;
+    EXPECT_LE(*error.offset, cut) << "cut at " << cut << ": " << error.message;
   }
 }
 

@@ -71,10 +71,10 @@ TEST_P(TreeShape, LaysStructureBytesAndReadsBackTheParents) {
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(structure_bytes(bytes), GetParam().structure);
 
-  const d::ReadResult read = d::read(bytes);
-  ASSERT_TRUE(std::holds_alternative<d::Description>(read))
-      << std::get<d::Error>(read).what << " at " << std::get<d::Error>(read).offset;
-  EXPECT_EQ(std::get<d::Description>(read), description);
+  const auto read = d::read(bytes);
+  ASSERT_TRUE(read.has_value()) << read.error().message << " at "
+                                << read.error().offset.value_or(0);
+  EXPECT_EQ(read.value(), description);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TreeShape, testing::ValuesIn(kShapes), test_support::ByName());
@@ -90,10 +90,10 @@ TEST(Writer, RoundTripsEveryKindOfValue) {
       {d::PictureBoxCode::kPlacement, d::Placement{-32768, 32767, -1, 0}});
   const Bytes bytes = written(description);
 
-  const d::ReadResult read = d::read(bytes);
-  ASSERT_TRUE(std::holds_alternative<d::Description>(read));
-  EXPECT_EQ(std::get<d::Description>(read), description);
-  EXPECT_EQ(written(std::get<d::Description>(read)), bytes);
+  const auto read = d::read(bytes);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read.value(), description);
+  EXPECT_EQ(written(read.value()), bytes);
 }
 
 struct Refusal {
@@ -165,10 +165,10 @@ TEST_P(Refused, GivesItsError) {
   const Bytes jpeg = stand_in_jpeg(6);
   d::Description description = small_description(jpeg);
   GetParam().change(description);
-  const d::WriteResult result = d::write(description);
-  const auto* error = std::get_if<d::Error>(&result);
-  ASSERT_NE(error, nullptr);
-  EXPECT_NE(error->what.find(GetParam().what), std::string::npos) << error->what;
+  const auto result = d::write(description);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_NE(result.error().message.find(GetParam().what), std::string::npos)
+      << result.error().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, Refused, testing::ValuesIn(kRefusals), test_support::ByName());

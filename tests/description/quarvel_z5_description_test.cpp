@@ -129,9 +129,9 @@ TEST_F(QuarvelZ5Description, LaysEveryRecordAsStored) {
 }
 
 TEST_F(QuarvelZ5Description, ReadsBackAsStored) {
-  const d::ReadResult result = d::read(bytes_);
-  ASSERT_TRUE(std::holds_alternative<d::Description>(result));
-  const d::Description& read = std::get<d::Description>(result);
+  const auto result = d::read(bytes_);
+  ASSERT_TRUE(result.has_value());
+  const d::Description& read = result.value();
   EXPECT_EQ(read.guid1, viewer::kQuarvelZ5Guid);
   EXPECT_EQ(read.guid2, viewer::kQuarvelZ5InterfaceGuid);
   EXPECT_EQ(read.guid3, d::kWindowClassGuid);
@@ -194,7 +194,7 @@ TEST_F(QuarvelZ5Description, StoresPicture1sUserScaleBitForBit) {
                           0,    0xF9, 0x1F, 0x6E, 0x41, 0x00, 0xC0, 0xEE, 0x41};
   EXPECT_EQ(Bytes(&bytes_[scale], &bytes_[scale + 18]), expected);
 
-  const auto read = std::get<d::Description>(d::read(bytes_));
+  const auto read = d::read(bytes_).value();
   const auto& value = std::get<d::ScaleValue>(read.records[1].properties[2].value);
   EXPECT_EQ(value.width, 15605753.0f / 1048576.0f);
   EXPECT_NE(value.width, 14.88281f);
@@ -202,7 +202,7 @@ TEST_F(QuarvelZ5Description, StoresPicture1sUserScaleBitForBit) {
 }
 
 TEST_F(QuarvelZ5Description, ReadsEachCodeByItsControlType) {
-  const auto read = std::get<d::Description>(d::read(bytes_));
+  const auto read = d::read(bytes_).value();
   auto value_of = [&](std::size_t id, d::PropertyCode auto code) {
     for (const d::Property& property : read.records[id].properties) {
       if (property.code == code_byte(code)) return property.value;
@@ -223,10 +223,10 @@ TEST_F(QuarvelZ5Description, ReadsEachCodeByItsControlType) {
 }
 
 TEST_F(QuarvelZ5Description, RoundTrips) {
-  const d::ReadResult read = d::read(bytes_);
-  ASSERT_TRUE(std::holds_alternative<d::Description>(read));
-  EXPECT_EQ(std::get<d::Description>(read), viewer::quarvel_z5_description(frame_files_));
-  EXPECT_EQ(written(std::get<d::Description>(read)), bytes_);
+  const auto read = d::read(bytes_);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read.value(), viewer::quarvel_z5_description(frame_files_));
+  EXPECT_EQ(written(read.value()), bytes_);
 }
 
 }  // namespace

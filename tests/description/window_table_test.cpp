@@ -22,10 +22,10 @@ TEST(WindowTable, CarriesQuarvelZ5sDescriptionWhole) {
   EXPECT_EQ(entry.guid, viewer::kQuarvelZ5Guid);
   const std::span<const std::uint8_t> bytes(entry.description, entry.length);
 
-  const d::ReadResult read = d::read(bytes);
-  ASSERT_TRUE(std::holds_alternative<d::Description>(read))
-      << std::get<d::Error>(read).what << " at " << std::get<d::Error>(read).offset;
-  const d::Description& description = std::get<d::Description>(read);
+  const auto read = d::read(bytes);
+  ASSERT_TRUE(read.has_value()) << read.error().message << " at "
+                                << read.error().offset.value_or(0);
+  const d::Description& description = read.value();
   EXPECT_EQ(description.guid1, entry.guid);
   EXPECT_EQ(description.records.size(), 26u);
 }
@@ -33,8 +33,8 @@ TEST(WindowTable, CarriesQuarvelZ5sDescriptionWhole) {
 TEST(WindowTable, HoldsEachFrameUnderItsImageControl) {
   const auto entry = runtime::window_table()[0];
   const auto read = d::read({entry.description, entry.length});
-  ASSERT_TRUE(std::holds_alternative<d::Description>(read));
-  for (const d::Record& record : std::get<d::Description>(read).records) {
+  ASSERT_TRUE(read.has_value());
+  for (const d::Record& record : read.value().records) {
     if (record.type != runtime::ControlType::kImage) continue;
     const int slot = std::stoi(record.name.substr(5)) - 1;
     const auto& jpeg = std::get<d::JpegBytes>(record.properties[0].value);

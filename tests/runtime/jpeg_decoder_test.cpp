@@ -12,15 +12,15 @@ namespace runtime {
 namespace {
 
 TEST(JpegDecoder, DecodesToRgbRowsOfTheStoredSize) {
-  const DecodeResult result = decode_jpeg(encode_jpeg(24, 16, 200, 40, 90));
-  const auto* image = std::get_if<RgbImage>(&result);
-  ASSERT_NE(image, nullptr) << std::get<JpegError>(result).what;
-  EXPECT_EQ(image->width, 24);
-  EXPECT_EQ(image->height, 16);
-  ASSERT_EQ(image->rgb.size(), 24u * 16 * 3);
-  EXPECT_NEAR(image->rgb[0], 200, 3);
-  EXPECT_NEAR(image->rgb[1], 40, 3);
-  EXPECT_NEAR(image->rgb[2], 90, 3);
+  const Result<RgbImage> result = decode_jpeg(encode_jpeg(24, 16, 200, 40, 90));
+  ASSERT_TRUE(result.has_value()) << result.error().message;
+  const RgbImage& image = result.value();
+  EXPECT_EQ(image.width, 24);
+  EXPECT_EQ(image.height, 16);
+  ASSERT_EQ(image.rgb.size(), 24u * 16 * 3);
+  EXPECT_NEAR(image.rgb[0], 200, 3);
+  EXPECT_NEAR(image.rgb[1], 40, 3);
+  EXPECT_NEAR(image.rgb[2], 90, 3);
 }
 
 // The frame header's height and width, big-endian, after FF C0, its length and precision.
@@ -63,10 +63,10 @@ void PrintTo(const BadFile& bad, std::ostream* out) {
 class JpegDecoderErrors : public testing::TestWithParam<BadFile> {};
 
 TEST_P(JpegDecoderErrors, NameWhatIsWrong) {
-  const DecodeResult result = decode_jpeg(GetParam().file);
-  const auto* error = std::get_if<JpegError>(&result);
-  ASSERT_NE(error, nullptr) << "decoded";
-  EXPECT_EQ(error->what.rfind(GetParam().error, 0), 0u) << error->what;
+  const Result<RgbImage> result = decode_jpeg(GetParam().file);
+  ASSERT_FALSE(result.has_value()) << "decoded";
+  const Error& error = result.error();
+  EXPECT_EQ(error.message.rfind(GetParam().error, 0), 0u) << error.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(JpegDecoder, JpegDecoderErrors, testing::ValuesIn(bad_files()),

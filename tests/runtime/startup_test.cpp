@@ -190,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, StartupErrors, testing::ValuesIn(kBuildErrors)
 class LoadFormTest : public StartupTest {
  protected:
   LoadFormTest() {
-    desc::WriteResult written = desc::write(description_);
-    bytes_ = std::get<std::vector<std::uint8_t>>(written);
+    bytes_ = desc::write(description_).value();
     entry_ = {kGuid, bytes_.data(), bytes_.size()};
   }
 

@@ -140,13 +140,13 @@ const std::vector<Samples>& frame_samples() {
     std::vector<Samples> all;
     for (int frame = 0; frame < kFrameCount; ++frame) {
       const std::string path = test_support::frame_path(QUARVEL_FRAMES_DIR, frame);
-      const runtime::DecodeResult decoded = runtime::decode_jpeg(test_support::read_file(path));
-      const auto* image = std::get_if<runtime::RgbImage>(&decoded);
-      if (image == nullptr) throw std::runtime_error("cannot decode " + path);
+      const auto decoded = runtime::decode_jpeg(test_support::read_file(path));
+      if (!decoded.has_value()) throw std::runtime_error("cannot decode " + path);
+      const runtime::RgbImage& image = decoded.value();
       Samples samples;
       for (int y = kBandTop; y < kBandTop + kBandHeight; y += kSampleStep) {
         for (int x = 0; x < kWindowWidth; x += kSampleStep) {
-          const std::uint8_t* p = &image->rgb[(static_cast<std::size_t>(y) * image->width + x) * 3];
+          const std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
           samples.push_back(std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
         }
       }

@@ -3,7 +3,6 @@
 #include <turbojpeg.h>
 
 #include <memory>
-#include <variant>
 
 #include "runtime/description_encoding.h"
 #include "runtime/jpeg_decoder.h"
@@ -40,9 +39,9 @@ int component_count(std::span<const std::uint8_t> file) {
 std::vector<std::string> frame_faults(std::string_view name, std::span<const std::uint8_t> file) {
   const std::string prefix = std::string(name) + ": ";
   // The same decoder as start-up, so a frame refused here is one that would fail there.
-  const runtime::DecodeResult decoded = runtime::decode_jpeg(file);
-  if (const auto* error = std::get_if<runtime::JpegError>(&decoded)) return {prefix + error->what};
-  const runtime::RgbImage& image = std::get<runtime::RgbImage>(decoded);
+  const runtime::Result<runtime::RgbImage> decoded = runtime::decode_jpeg(file);
+  if (!decoded.has_value()) return {prefix + decoded.error().message};
+  const runtime::RgbImage& image = decoded.value();
 
   std::vector<std::string> faults;
   if (image.width != kFrameWidth || image.height != kFrameHeight) {

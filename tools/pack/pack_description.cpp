@@ -8,26 +8,49 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "runtime/description.h"
+#include "runtime/result.h"
 #include "tools/pack/frame_check.h"
 #include "viewer/quarvel_z5_description.h"
 
 namespace {
 
-bool read_file(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+runtime::Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
+  const runtime::Error cannot_read{"cannot read " + path.string()};
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  if (!file) return cannot_read;
+  std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
+  if (file.bad()) return cannot_read;
+  return bytes;
+}
+
+// Written aside and renamed, so that a failed run leaves no partial file behind.
+runtime::Result<void> write_file(const std::filesystem::path& path,
+                                 const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::path partial = path;
+  partial += ".part";
+  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  std::error_code renamed;
+  if (file) std::filesystem::rename(partial, path, renamed);
+  if (!file || renamed) return runtime::Error{"cannot write " + path.string()};
+  return {};
 }
 
 std::string frame_name(std::size_t slot) {
   char name[16];
   std::snprintf(name, sizeof name, "frame-%02zu.jpg", slot);
   return name;
+}
+
+void report(const runtime::Error& error) {
+  std::cerr << "pack_description: " << error.message;
+  if (error.offset) std::cerr << " (at byte " << *error.offset << ")";
+  std::cerr << "\n";
 }
 
 }  // namespace
@@ -45,13 +68,15 @@ int main(int argc, char** argv) {
   bool all_frames_fit = true;
   for (std::size_t slot = 0; slot < files.size(); ++slot) {
     const std::filesystem::path path = frames_dir / frame_name(slot);
-    if (!read_file(path, files[slot])) {
-      std::cerr << "pack_description: cannot read " << path.string() << "\n";
+    auto file = read_file(path);
+    if (!file.has_value()) {
+      report(file.error());
       all_frames_fit = false;
       continue;
     }
+    files[slot] = std::move(file).value();
     for (const std::string& fault : pack::frame_faults(path.string(), files[slot])) {
-      std::cerr << "pack_description: " << fault << "\n";
+      report(runtime::Error{fault});
       all_frames_fit = false;
     }
     frame_files[slot] = files[slot];
@@ -59,22 +84,12 @@ int main(int argc, char** argv) {
   if (!all_frames_fit) return 1;
 
   const auto written = runtime::description::write(viewer::quarvel_z5_description(frame_files));
-  if (const auto* error = std::get_if<runtime::description::Error>(&written)) {
-    std::cerr << "pack_description: " << error->what << " (at byte " << error->offset << ")\n";
+  if (!written.has_value()) {
+    report(written.error());
     return 1;
   }
-  const auto& bytes = std::get<std::vector<std::uint8_t>>(written);
-  // Written aside and renamed, so that a failed run leaves no partial file behind.
-  std::filesystem::path partial = output;
-  partial += ".part";
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  std::error_code renamed;
-  if (file) std::filesystem::rename(partial, output, renamed);
-  if (!file || renamed) {
-    std::cerr << "pack_description: cannot write " << output.string() << "\n";
+  if (auto saved = write_file(output, written.value()); !saved.has_value()) {
+    report(saved.error());
     return 1;
   }
   return 0;
