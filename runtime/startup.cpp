@@ -171,11 +171,11 @@ Form load_form(const WindowTableEntry& entry, Platform& platform) {
                         " disagrees with the window table's " + std::to_string(entry.length),
                     kLengthOffset});
   }
-  if (!std::equal(entry.guid.begin(), entry.guid.end(), bytes.begin() + kGuid1Offset)) {
-    malformed(Error{"GUID 1 differs from the window table's", kGuid1Offset});
-  }
   const Result<desc::Description> read = desc::read(bytes);
   if (!read.has_value()) malformed(read.error());
+  if (read.value().guid1 != entry.guid) {
+    malformed(Error{"GUID 1 differs from the window table's", kGuid1Offset});
+  }
   return build_form(read.value(), platform);
 }
 

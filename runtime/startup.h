@@ -12,8 +12,8 @@ namespace runtime {
 // from, kInvalidPicture naming the control whose picture does not decode.
 Form build_form(const description::Description& description, Platform& platform);
 
-// Reads the description an entry of the table of windows points at, after checking the
-// entry's length and GUID against the description's header, and builds the form.
+// Reads the description an entry of the table of windows points at, checks the entry's length
+// and GUID against the description's header, and builds the form.
 Form load_form(const WindowTableEntry& entry, Platform& platform);
 
 }  // namespace runtime
