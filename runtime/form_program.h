@@ -22,7 +22,7 @@ class FormEvents {
 };
 
 // Whether a service call succeeded; the caller raises a failure as a runtime error.
-enum class CallResult { kOk, kFailed };
+enum class [[nodiscard]] CallResult{kOk, kFailed};
 
 // What the form runtime does for the program.
 class FormServices {
