@@ -37,7 +37,7 @@ class [[nodiscard]] Result {
 template <>
 class [[nodiscard]] Result<void> {
  public:
-  Result() = default;
+  Result() {}  // not "= default": `return {};` would then zero the whole Error first
   Result(Error error) : error_(std::move(error)) {}
 
   bool has_value() const { return !error_; }
