@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "form.h"
-#include "result.h"
+#include "runtime/form.h"
+#include "runtime/result.h"
 
 namespace runtime::description {
 

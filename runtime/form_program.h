@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "picture.h"
-#include "variant.h"
+#include "runtime/picture.h"
+#include "runtime/variant.h"
 
 namespace runtime {
 

@@ -2,9 +2,9 @@
 // The form runtime: the window's services to the program, over a Platform.
 #include <vector>
 
-#include "form.h"
-#include "form_program.h"
-#include "platform.h"
+#include "runtime/form.h"
+#include "runtime/form_program.h"
+#include "runtime/platform.h"
 
 namespace runtime {
 

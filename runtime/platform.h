@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "form.h"
-#include "picture.h"
+#include "runtime/form.h"
+#include "runtime/picture.h"
 
 namespace runtime {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "description.h"
+#include "runtime/description.h"
 
 namespace runtime {
 
