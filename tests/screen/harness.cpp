@@ -90,16 +90,6 @@ void stop_process(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-template <typename Condition>
-bool wait_until(std::chrono::milliseconds timeout, Condition condition) {
-  const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return condition();
-}
-
 std::optional<long> cardinal_property(Display* display, Window window, const char* name) {
   Atom type = None;
   int format = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Xlib's macros clash with GoogleTest's names: its types are only declared here.
@@ -24,6 +25,17 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrameCount = 24;
 constexpr int kScreenWidth = 1280;  // larger than the window, so the pointer can rest off it
 constexpr int kScreenHeight = 1024;
+
+// Polls `condition` until it holds or `timeout` has passed; whether it held.
+template <typename Condition>
+bool wait_until(std::chrono::milliseconds timeout, Condition condition) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return condition();
+}
 
 // An X server on a free display, and the test's own connection to it.
 class XServer {

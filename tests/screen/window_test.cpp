@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/screen/harness.h"
@@ -62,10 +61,10 @@ TEST(WindowOnScreen, IsBorderlessFixedAtTheTopLeftWithNoTaskbarOrPagerEntry) {
   ASSERT_NE(window, 0u) << viewer.error_output();
   // The manager has taken the window once it has set its frame extents.
   Property extents;
-  for (auto deadline = Clock::now() + 20s; Clock::now() < deadline && extents.longs.empty();) {
+  wait_until(20s, [&] {
     extents = read_property(display, window, "_NET_FRAME_EXTENTS");
-    std::this_thread::sleep_for(10ms);
-  }
+    return !extents.longs.empty();
+  });
   EXPECT_EQ(extents.longs, (std::vector<long>{0, 0, 0, 0}));
 
   XWindowAttributes attributes;
@@ -139,11 +138,10 @@ TEST(WindowOnScreen, CarriesTheProgramIconWhereWindowManagersLook) {
   ASSERT_NE(window, 0u) << viewer.error_output();
   // The window is found as soon as it exists; the icon is there once it is shown.
   XWindowAttributes attributes{};
-  for (auto deadline = Clock::now() + 20s;
-       Clock::now() < deadline && attributes.map_state != IsViewable;) {
-    ASSERT_NE(XGetWindowAttributes(display, window, &attributes), 0);
-    std::this_thread::sleep_for(10ms);
-  }
+  wait_until(20s, [&] {
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+  });
   ASSERT_EQ(attributes.map_state, IsViewable);
 
   const Property icon = read_property(display, window, "_NET_WM_ICON");
