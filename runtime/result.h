@@ -1,6 +1,6 @@
 #pragma once
-// What the description reader and writer, the JPEG decoder and the packer give back: a value,
-// or an Error saying what is wrong and, in a byte format, where.
+// What the description reader and writer, the JPEG decoder, the XPM reader and the packer give
+// back: a value, or an Error saying what is wrong and, where the format allows, where.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,8 +11,8 @@ namespace runtime {
 
 struct Error {
   std::string message;
-  // Where, from the first byte of the bytes read or laid: the description's errors have one,
-  // the JPEG decoder's none.
+  // Where: the description's errors give the byte from the first one read or laid, the XPM
+  // reader's the string, counted from the one with the sizes; the JPEG decoder's give none.
   std::optional<std::size_t> offset = std::nullopt;
 };
 

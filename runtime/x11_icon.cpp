@@ -5,7 +5,6 @@
 
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "runtime/runtime_error.h"
 
@@ -13,13 +12,14 @@ namespace runtime {
 namespace {
 
 ArgbImage read_image(ProgramIcon::Xpm xpm, const std::string& name) {
-  auto result = read_xpm(xpm);
-  if (const auto* error = std::get_if<XpmError>(&result)) {
+  Result<ArgbImage> result = read_xpm(xpm);
+  if (!result.has_value()) {
+    const Error& error = result.error();
     throw RuntimeError(ErrorNumber::kInvalidPicture,
                        "cannot read the program icon's " + name + " image, string " +
-                           std::to_string(error->line) + ": " + error->what);
+                           std::to_string(error.offset.value_or(0)) + ": " + error.message);
   }
-  return std::get<ArgbImage>(std::move(result));
+  return std::move(result).value();
 }
 
 // One bit a pixel, rows padded to whole bytes, lowest bit leftmost, as XCreateBitmapFromData

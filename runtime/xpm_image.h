@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
-#include <variant>
 #include <vector>
+
+#include "runtime/result.h"
 
 namespace runtime {
 
@@ -16,14 +16,9 @@ struct ArgbImage {
   std::vector<std::uint32_t> argb;
 };
 
-struct XpmError {
-  std::string what;      // what is wrong, in words
-  std::size_t line = 0;  // the string at fault, 0 for the one with the sizes
-};
-
-// Reads one image from its strings; never throws, never reads past `lines` or past the end of
-// one of them. Colours must be #RRGGBB, #RRRRGGGGBBBB or None: there is no colour database
-// without a display.
-std::variant<ArgbImage, XpmError> read_xpm(std::span<const char* const> lines);
+// Reads one image from its strings; an error's offset is the string at fault. Never throws, never
+// reads past `lines` or past the end of one of them. Colours must be #RRGGBB, #RRRRGGGGBBBB or
+// None: there is no colour database without a display.
+Result<ArgbImage> read_xpm(std::span<const char* const> lines);
 
 }  // namespace runtime

@@ -15,15 +15,15 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::variant<ArgbImage, XpmError> read(const std::vector<const char*>& lines) {
+Result<ArgbImage> read(const std::vector<const char*>& lines) {
   return read_xpm(lines);
 }
 
 TEST(ReadXpm, GivesEachPixelItsColourAndNoneAsTransparent) {
   const auto result =
       read({"3 2 3 1", "  c None", "r c #FF8000", "b c #0000107fFFFF", "r b", "bbr"});
-  ASSERT_TRUE(std::holds_alternative<ArgbImage>(result)) << std::get<XpmError>(result).what;
-  const auto& image = std::get<ArgbImage>(result);
+  ASSERT_TRUE(result.has_value()) << result.error().message;
+  const ArgbImage& image = result.value();
   EXPECT_EQ(image.width, 3);
   EXPECT_EQ(image.height, 2);
   EXPECT_THAT(image.argb, ElementsAre(0xFFFF8000, 0x00000000, 0xFF0010FF,  //
@@ -32,8 +32,8 @@ TEST(ReadXpm, GivesEachPixelItsColourAndNoneAsTransparent) {
 
 TEST(ReadXpm, TakesTwoCharactersAPixel) {
   const auto result = read({"2 1 2 2", "aa c #000000", "ab c #FFFFFF", "abaa"});
-  ASSERT_TRUE(std::holds_alternative<ArgbImage>(result)) << std::get<XpmError>(result).what;
-  EXPECT_THAT(std::get<ArgbImage>(result).argb, ElementsAre(0xFFFFFFFF, 0xFF000000));
+  ASSERT_TRUE(result.has_value()) << result.error().message;
+  EXPECT_THAT(result.value().argb, ElementsAre(0xFFFFFFFF, 0xFF000000));
 }
 
 struct BadXpm {
@@ -73,10 +73,9 @@ class ReadXpmErrors : public testing::TestWithParam<BadXpm> {};
 
 TEST_P(ReadXpmErrors, NameWhatIsWrongAndWhere) {
   const auto result = read(GetParam().lines);
-  const auto* error = std::get_if<XpmError>(&result);
-  ASSERT_NE(error, nullptr) << "read";
-  EXPECT_THAT(error->what, HasSubstr(GetParam().what));
-  EXPECT_EQ(error->line, GetParam().line);
+  ASSERT_FALSE(result.has_value()) << "read";
+  EXPECT_THAT(result.error().message, HasSubstr(GetParam().what));
+  EXPECT_EQ(result.error().offset, GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadXpm, ReadXpmErrors, testing::ValuesIn(kBadXpms),

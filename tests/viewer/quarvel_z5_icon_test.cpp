@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <variant>
 
 #include "runtime/xpm_image.h"
 
@@ -28,10 +27,9 @@ TEST(QuarvelZ5Icon, HasItsThreeImagesAtTheirSizesAndColours) {
   };
   for (const Image& expected : images) {
     SCOPED_TRACE(expected.name);
-    auto result = runtime::read_xpm(expected.xpm);
-    ASSERT_TRUE(std::holds_alternative<runtime::ArgbImage>(result))
-        << std::get<runtime::XpmError>(result).what;
-    const auto& image = std::get<runtime::ArgbImage>(result);
+    const runtime::Result<runtime::ArgbImage> result = runtime::read_xpm(expected.xpm);
+    ASSERT_TRUE(result.has_value()) << result.error().message;
+    const runtime::ArgbImage& image = result.value();
     EXPECT_EQ(image.width, expected.size);
     EXPECT_EQ(image.height, expected.size);
     // The transparent surround is not a colour.
