@@ -40,8 +40,7 @@ TEST_P(CloseRequestTest, EndsTheViewerWithStatusZero) {
   ViewerOnScreen on_screen(/*with_window_manager=*/request == CloseRequest::kNetCloseWindow);
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
   Display* display = on_screen.server.display();
-  const Window window = on_screen.viewer.wait_window(on_screen.server, 20s);
-  ASSERT_NE(window, 0u);
+  const Window window = on_screen.window;
   switch (request) {
     case CloseRequest::kDeleteWindowMessage:
       send_client_message(display, window, window, "WM_PROTOCOLS",
@@ -59,7 +58,7 @@ TEST_P(CloseRequestTest, EndsTheViewerWithStatusZero) {
       kill(on_screen.viewer.pid(), SIGINT);
       break;
   }
-  EXPECT_EQ(on_screen.viewer.wait_exit(20s), 0) << on_screen.viewer.error_output();
+  EXPECT_EQ(on_screen.viewer.wait_exit(kPatience), 0) << on_screen.viewer.error_output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, CloseRequestTest,
@@ -81,15 +80,15 @@ TEST_P(EscapeTest, EndsTheViewerWithStatusZero) {
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
   if (GetParam() == State::kStopped) {
-    ASSERT_GE(key_and_wait_still(on_screen, XK_period), 0);
+    ASSERT_GE(key_and_settle(on_screen, XK_period), 0);
   } else if (GetParam() == State::kScrubbing) {
     on_screen.input.move_pointer(500, 300);
     on_screen.input.click();
     on_screen.input.move_pointer(500, 400);  // scrub mode stops the cycle
-    ASSERT_GE(on_screen.screen.wait_still_frame(500ms, 20s), 0);
+    ASSERT_GE(on_screen.settled_frame(), 0);
   }
   on_screen.input.key(XK_Escape);
-  EXPECT_EQ(on_screen.viewer.wait_exit(20s), 0) << on_screen.viewer.error_output();
+  EXPECT_EQ(on_screen.viewer.wait_exit(kPatience), 0) << on_screen.viewer.error_output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, EscapeTest,
@@ -101,12 +100,12 @@ TEST(Ending, ADoubleClickEndsTheViewerWithStatusZero) {
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
   on_screen.input.move_pointer(500, 300);
   on_screen.input.double_click();
-  EXPECT_EQ(on_screen.viewer.wait_exit(20s), 0) << on_screen.viewer.error_output();
+  EXPECT_EQ(on_screen.viewer.wait_exit(kPatience), 0) << on_screen.viewer.error_output();
 }
 
 TEST(Ending, NoDisplayIsAOneLineErrorAndAFailure) {
   Viewer viewer(nullptr);
-  const std::optional<int> status = viewer.wait_exit(20s);
+  const std::optional<int> status = viewer.wait_exit(kPatience);
   ASSERT_TRUE(status.has_value()) << "the viewer did not end";
   EXPECT_NE(*status, 0);
   const std::string error = viewer.error_output();

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -195,7 +196,7 @@ XServer::XServer(bool with_window_manager) {
 void XServer::start_window_manager() {
   window_manager_pid_ = spawn({"openbox", "--sm-disable"}, environment_for(name_));
   const Window root = DefaultRootWindow(display_);
-  if (!wait_until(20s, [&] {
+  if (!wait_until(kPatience, [&] {
         return cardinal_property(display_, root, "_NET_SUPPORTING_WM_CHECK").has_value();
       })) {
     throw std::runtime_error("openbox did not start");
@@ -295,30 +296,6 @@ int Screen::wait_frame_other_than(int frame, std::chrono::milliseconds timeout) 
   return shown != frame ? shown : -1;
 }
 
-int Screen::wait_still_frame(std::chrono::milliseconds still, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  int frame = -1;
-  auto since = Clock::now();
-  while (Clock::now() < deadline) {
-    const int shown = frame_shown();
-    if (shown != frame) frame = shown, since = Clock::now();
-    if (frame >= 0 && Clock::now() - since >= still) return frame;
-    std::this_thread::sleep_for(2ms);
-  }
-  return -1;
-}
-
-bool Screen::wait_still_on(int frame, std::chrono::milliseconds still,
-                           std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (wait_still_frame(still, left) == frame) return true;
-  }
-  return false;
-}
-
 std::vector<int> Screen::watch_changes(std::size_t count, std::chrono::milliseconds timeout) {
   std::vector<int> seen;
   const auto deadline = Clock::now() + timeout;
@@ -328,6 +305,31 @@ std::vector<int> Screen::watch_changes(std::size_t count, std::chrono::milliseco
     std::this_thread::sleep_for(1ms);
   }
   return seen;
+}
+
+PassCounter::PassCounter(Display* display, Window window) : display_(display), window_(window) {
+  int error_base = 0;
+  if (!XDamageQueryExtension(display_, &event_base_, &error_base)) {
+    throw std::runtime_error("the X server has no DAMAGE extension");
+  }
+  damage_ = XDamageCreate(display_, window_, XDamageReportRawRectangles);
+  XSync(display_, False);
+}
+
+PassCounter::~PassCounter() {
+  XDamageDestroy(display_, damage_);
+  XSync(display_, False);
+}
+
+std::uint64_t PassCounter::count() {
+  XSync(display_, False);
+  XEvent event;
+  while (XCheckTypedWindowEvent(display_, window_, event_base_ + XDamageNotify, &event)) ++count_;
+  return count_;
+}
+
+bool PassCounter::wait_for(std::uint64_t count, std::chrono::milliseconds timeout) {
+  return wait_until(timeout, [&] { return this->count() >= count; });
 }
 
 void Input::key(unsigned long keysym) {

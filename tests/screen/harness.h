@@ -26,6 +26,10 @@ constexpr int kFrameCount = 24;
 constexpr int kScreenWidth = 1280;  // larger than the window, so the pointer can rest off it
 constexpr int kScreenHeight = 1024;
 
+// A deadline for what a viewer starved of processor time may take long to do; only a failing
+// test waits that long.
+constexpr std::chrono::milliseconds kPatience = 120s;
+
 // Polls `condition` until it holds or `timeout` has passed; whether it held.
 template <typename Condition>
 bool wait_until(std::chrono::milliseconds timeout, Condition condition) {
@@ -103,15 +107,34 @@ class Screen {
   int wait_any_frame(std::chrono::milliseconds timeout);
   // The first frame other than `frame` to appear; -1 on timeout.
   int wait_frame_other_than(int frame, std::chrono::milliseconds timeout);
-  // The frame once it has stayed on screen for `still` with no other in between; -1 on timeout.
-  int wait_still_frame(std::chrono::milliseconds still, std::chrono::milliseconds timeout);
-  // Waits until `frame` stays on screen for `still`; false on timeout.
-  bool wait_still_on(int frame, std::chrono::milliseconds still, std::chrono::milliseconds timeout);
   // The frames seen, each change once, until `count` are seen or `timeout` has passed.
   std::vector<int> watch_changes(std::size_t count, std::chrono::milliseconds timeout);
 
  private:
   Display* display_;
+};
+
+// The viewer's passes as the server sees them: every pass puts its frame on the window, the same
+// frame too when the cycle stands, and the server reports each drawing (XDamage). Input sent
+// before a count was taken has been read once a few more passes have been drawn.
+class PassCounter {
+ public:
+  PassCounter(Display* display, Window window);
+  ~PassCounter();
+  PassCounter(const PassCounter&) = delete;
+  PassCounter& operator=(const PassCounter&) = delete;
+
+  // The drawings reported so far, up to the server's present.
+  std::uint64_t count();
+  // Waits until `count` drawings have been reported; false on timeout.
+  bool wait_for(std::uint64_t count, std::chrono::milliseconds timeout);
+
+ private:
+  Display* display_;
+  Window window_;
+  unsigned long damage_ = 0;
+  int event_base_ = 0;
+  std::uint64_t count_ = 0;
 };
 
 // Real input through XTest, as a user at the server's keyboard and mouse.

@@ -39,7 +39,7 @@ class KeysTest : public testing::TestWithParam<KeySet> {};
 
 // Watches a run for two seconds, counting from the frame it started on.
 std::vector<int> watch_run_from(Screen& screen, int start) {
-  std::vector<int> changes = screen.watch_changes(kRunChanges, 30s);
+  std::vector<int> changes = screen.watch_changes(kRunChanges, kPatience);
   if (changes.empty() || changes.front() != start) changes.insert(changes.begin(), start);
   return changes;
 }
@@ -52,7 +52,7 @@ TEST_P(KeysTest, StopStepRunBackwardAndRunForward) {
   Screen& screen = on_screen.screen;
   input.set_num_lock(keys.num_lock);
 
-  const int stopped = key_and_wait_still(on_screen, keys.stop_forward);
+  const int stopped = key_and_settle(on_screen, keys.stop_forward);
   ASSERT_GE(stopped, 0) << "the cycle did not stop";
   expect_key_stops_on(on_screen, keys.stop_forward, (stopped + 1) % kFrameCount);
   expect_key_stops_on(on_screen, keys.stop_back, stopped);
@@ -60,7 +60,7 @@ TEST_P(KeysTest, StopStepRunBackwardAndRunForward) {
   input.key(keys.backward);
   expect_steady_run(watch_run_from(screen, stopped), Direction::kBackward);
 
-  const int stopped_again = key_and_wait_still(on_screen, keys.stop_back);
+  const int stopped_again = key_and_settle(on_screen, keys.stop_back);
   ASSERT_GE(stopped_again, 0) << "the cycle did not stop";
 
   input.key(keys.forward);
@@ -72,16 +72,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysTest, testing::ValuesIn(kKeySets), test_suppo
 TEST(Keys, OtherKeysChangeNothing) {
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
-  const int stopped = key_and_wait_still(on_screen, XK_period);
+  const int stopped = key_and_settle(on_screen, XK_period);
   ASSERT_GE(stopped, 0) << "the cycle did not stop";
   for (unsigned long keysym : {XK_a, XK_5, XK_Return, XK_KP_Enter, XK_BackSpace, XK_Tab, XK_Left,
                                XK_F1, XK_Shift_L, XK_Control_L, XK_Alt_L}) {
     on_screen.input.key(keysym);
   }
-  EXPECT_TRUE(on_screen.screen.wait_still_on(stopped, 1s, 20s))
-      << "shown " << on_screen.screen.frame_shown();
+  // Passes drawn after the last key show that the viewer has read them all.
+  EXPECT_EQ(on_screen.settled_frame(), stopped);
   on_screen.input.key(XK_Escape);
-  EXPECT_EQ(on_screen.viewer.wait_exit(20s), 0);
+  EXPECT_EQ(on_screen.viewer.wait_exit(kPatience), 0);
 }
 
 }  // namespace

@@ -16,13 +16,12 @@ int enter_scrub_mode(ViewerOnScreen& on_screen) {
   on_screen.input.move_pointer(kX, 300);
   on_screen.input.click();
   on_screen.input.move_pointer(kX, 340);
-  return on_screen.screen.wait_still_frame(500ms, 20s);
+  return on_screen.settled_frame();
 }
 
 void expect_motion_stops_on(ViewerOnScreen& on_screen, int x, int y, int expected) {
   on_screen.input.move_pointer(x, y);
-  EXPECT_TRUE(on_screen.screen.wait_still_on(expected, 500ms, 20s))
-      << "expected to stand on frame " << expected << ", shown " << on_screen.screen.frame_shown();
+  EXPECT_EQ(on_screen.settled_frame(), expected);
 }
 
 TEST(Mouse, MotionInScrubModeStepsAndASecondClickResumesTheRun) {
@@ -37,7 +36,7 @@ TEST(Mouse, MotionInScrubModeStepsAndASecondClickResumesTheRun) {
   expect_motion_stops_on(on_screen, kX + 150, 350, next);  // sideways: forward
 
   on_screen.input.click();
-  expect_fast_run(on_screen.screen.watch_changes(kRunChanges, 30s), Direction::kForward);
+  expect_fast_run(on_screen.screen.watch_changes(kRunChanges, kPatience), Direction::kForward);
 }
 
 TEST(Mouse, ASecondClickResumesABackwardRun) {
@@ -47,18 +46,18 @@ TEST(Mouse, ASecondClickResumesABackwardRun) {
   ASSERT_GE(enter_scrub_mode(on_screen), 0) << "scrub mode did not stop the cycle";
   on_screen.input.move_pointer(kX + 150, 400);  // off the first click, which is long past
   on_screen.input.click();
-  expect_fast_run(on_screen.screen.watch_changes(kRunChanges, 30s), Direction::kBackward);
+  expect_fast_run(on_screen.screen.watch_changes(kRunChanges, kPatience), Direction::kBackward);
 }
 
 TEST(Mouse, ASecondClickKeepsAStoppedCycleStopped) {
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
-  const int stopped = key_and_wait_still(on_screen, XK_period);
+  const int stopped = key_and_settle(on_screen, XK_period);
   ASSERT_GE(stopped, 0) << "the cycle did not stop";
   const int next = (stopped + 1) % kFrameCount;
   ASSERT_EQ(enter_scrub_mode(on_screen), next);
   on_screen.input.click();
-  EXPECT_TRUE(on_screen.screen.wait_still_on(next, 1s, 20s));
+  EXPECT_EQ(on_screen.settled_frame(), next);
 }
 
 }  // namespace

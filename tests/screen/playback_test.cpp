@@ -14,7 +14,7 @@ TEST(Playback, StartsFromFrameZeroAndRunsForwardOneFrameAtATime) {
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
   EXPECT_LE(on_screen.first_frame, 1);
-  std::vector<int> changes = on_screen.screen.watch_changes(kRunChanges, 30s);
+  std::vector<int> changes = on_screen.screen.watch_changes(kRunChanges, kPatience);
   if (changes.empty() || changes.front() != on_screen.first_frame) {
     changes.insert(changes.begin(), on_screen.first_frame);
   }

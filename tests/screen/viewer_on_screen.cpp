@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace screen_test {
 namespace {
 
 const XServer& parking_pointer(Input& input, const XServer& server) {
   input.move_pointer(kParkedX, kParkedY);
   return server;
+}
+
+Window found_window(Viewer& viewer, const XServer& server) {
+  const Window window = viewer.wait_window(server, kPatience);
+  if (window == 0) throw std::runtime_error("no viewer window: " + viewer.error_output());
+  return window;
 }
 
 int sign_of(Direction direction) {
@@ -21,10 +29,24 @@ ViewerOnScreen::ViewerOnScreen(bool with_window_manager)
       input(server.display()),
       screen(server.display()),
       viewer(&parking_pointer(input, server)),
-      first_frame(screen.wait_any_frame(30s)) {
+      window(found_window(viewer, server)),
+      passes(server.display(), window),
+      first_frame(screen.wait_any_frame(kPatience)) {
   // Frame 0 stands while the frames are gathered, when a key or a click would be overwritten
   // by the loop's starting state: the tests begin once the loop has shown another frame.
-  if (first_frame == 0) screen.wait_frame_other_than(0, 30s);
+  if (first_frame == 0) screen.wait_frame_other_than(0, kPatience);
+}
+
+int ViewerOnScreen::settled_frame() {
+  if (!passes.wait_for(passes.count() + kPassesToAct, kPatience)) return -1;
+  const int frame = screen.frame_shown();
+  const std::uint64_t until = passes.count() + kPassesStill;
+  bool still = true;
+  const bool counted = wait_until(kPatience, [&] {
+    still = screen.frame_shown() == frame;
+    return !still || passes.count() >= until;
+  });
+  return counted && still && screen.frame_shown() == frame ? frame : -1;
 }
 
 void expect_steady_run(const std::vector<int>& changes, Direction direction) {
@@ -52,15 +74,13 @@ void expect_fast_run(const std::vector<int>& changes, Direction direction) {
   EXPECT_GT(along, 3 * against) << along << " steps along the run, " << against << " against";
 }
 
-int key_and_wait_still(ViewerOnScreen& on_screen, unsigned long keysym) {
+int key_and_settle(ViewerOnScreen& on_screen, unsigned long keysym) {
   on_screen.input.key(keysym);
-  return on_screen.screen.wait_still_frame(500ms, 20s);
+  return on_screen.settled_frame();
 }
 
 void expect_key_stops_on(ViewerOnScreen& on_screen, unsigned long keysym, int expected) {
-  on_screen.input.key(keysym);
-  EXPECT_TRUE(on_screen.screen.wait_still_on(expected, 500ms, 20s))
-      << "expected to stand on frame " << expected << ", shown " << on_screen.screen.frame_shown();
+  EXPECT_EQ(key_and_settle(on_screen, keysym), expected);
 }
 
 }  // namespace screen_test

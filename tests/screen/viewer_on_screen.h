@@ -2,6 +2,7 @@
 // A viewer on a fresh X server with the pointer parked off its window, and what the tests
 // conclude from the frames it shows.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "tests/screen/harness.h"
@@ -12,13 +13,25 @@ namespace screen_test {
 constexpr int kParkedX = kScreenWidth - 10;
 constexpr int kParkedY = kScreenHeight - 10;
 
+// Passes after which input sent before them has been acted on: the pass under way, one whose
+// yield may have looked for input just before it came, and the pass that acts on it.
+constexpr std::uint64_t kPassesToAct = 3;
+// Passes over which a standing cycle shows one frame and a running one several.
+constexpr std::uint64_t kPassesStill = 6;
+
 struct ViewerOnScreen {
   explicit ViewerOnScreen(bool with_window_manager = false);
+
+  // The frame the viewer stands on once it has acted on all input sent so far; -1 if it does
+  // not stand still (or does not draw).
+  int settled_frame();
 
   XServer server;
   Input input;
   Screen screen;
   Viewer viewer;
+  Window window;  // the viewer's window; 0 if none showed up
+  PassCounter passes;
   int first_frame;  // the first frame seen, -1 if none showed up
 };
 
@@ -35,10 +48,10 @@ void expect_steady_run(const std::vector<int>& changes, Direction direction);
 // few frames in `direction`.
 void expect_fast_run(const std::vector<int>& changes, Direction direction);
 
-// One key, and the frame the viewer then stands on for half a second; -1 if it does not stop.
-int key_and_wait_still(ViewerOnScreen& on_screen, unsigned long keysym);
+// One key, and the frame the viewer then stands on; -1 if it does not stop.
+int key_and_settle(ViewerOnScreen& on_screen, unsigned long keysym);
 
-// One key and the frame the viewer then stands on, `expected`, for half a second.
+// One key, and the frame the viewer then stands on: `expected`.
 void expect_key_stops_on(ViewerOnScreen& on_screen, unsigned long keysym, int expected);
 
 }  // namespace screen_test

@@ -57,18 +57,24 @@ TEST(WindowOnScreen, IsBorderlessFixedAtTheTopLeftWithNoTaskbarOrPagerEntry) {
   XServer server(/*with_window_manager=*/true);
   Viewer viewer(&server);
   Display* display = server.display();
-  const Window window = viewer.wait_window(server, 20s);
+  const Window window = viewer.wait_window(server, kPatience);
   ASSERT_NE(window, 0u) << viewer.error_output();
-  // The manager has taken the window once it has set its frame extents.
+  // The manager has taken the window once it has set the frame's extents and the actions it
+  // allows, and shown the window: each comes in a request of its own.
   Property extents;
-  wait_until(20s, [&] {
+  Property allowed;
+  XWindowAttributes attributes{};
+  const bool taken = wait_until(kPatience, [&] {
     extents = read_property(display, window, "_NET_FRAME_EXTENTS");
-    return !extents.longs.empty();
+    allowed = read_property(display, window, "_NET_WM_ALLOWED_ACTIONS");
+    return !extents.longs.empty() && !allowed.longs.empty() &&
+           XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
   });
+  ASSERT_TRUE(taken) << "extents " << extents.longs.size() << ", allowed actions "
+                     << allowed.longs.size() << ", map state " << attributes.map_state;
   EXPECT_EQ(extents.longs, (std::vector<long>{0, 0, 0, 0}));
 
-  XWindowAttributes attributes;
-  ASSERT_NE(XGetWindowAttributes(display, window, &attributes), 0);
   int left = -1;
   int top = -1;
   Window child = 0;
@@ -84,8 +90,7 @@ TEST(WindowOnScreen, IsBorderlessFixedAtTheTopLeftWithNoTaskbarOrPagerEntry) {
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_PAGER"), state.end());
 
   // No frame to drag, and nothing the manager offers instead.
-  const std::vector<std::string> actions =
-      atom_names(display, read_property(display, window, "_NET_WM_ALLOWED_ACTIONS"));
+  const std::vector<std::string> actions = atom_names(display, allowed);
   for (const char* refused : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
                               "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
     EXPECT_EQ(std::find(actions.begin(), actions.end(), refused), actions.end()) << refused;
@@ -134,11 +139,11 @@ TEST(WindowOnScreen, CarriesTheProgramIconWhereWindowManagersLook) {
   XServer server(/*with_window_manager=*/false);
   Viewer viewer(&server);
   Display* display = server.display();
-  const Window window = viewer.wait_window(server, 20s);
+  const Window window = viewer.wait_window(server, kPatience);
   ASSERT_NE(window, 0u) << viewer.error_output();
   // The window is found as soon as it exists; the icon is there once it is shown.
   XWindowAttributes attributes{};
-  wait_until(20s, [&] {
+  wait_until(kPatience, [&] {
     return XGetWindowAttributes(display, window, &attributes) != 0 &&
            attributes.map_state == IsViewable;
   });
@@ -175,13 +180,23 @@ TEST(WindowOnScreen, TakesTheFocusAndShowsAFrame) {
   XServer server(/*with_window_manager=*/true);
   Viewer viewer(&server);
   Screen screen(server.display());
-  const Window window = viewer.wait_window(server, 20s);
+  const Window window = viewer.wait_window(server, kPatience);
   ASSERT_NE(window, 0u) << viewer.error_output();
-  // Activation waits for the focus, so a frame on the screen shows the window was given it.
-  EXPECT_GE(screen.wait_any_frame(20s), 0) << viewer.error_output();
-  const Property active =
-      read_property(server.display(), DefaultRootWindow(server.display()), "_NET_ACTIVE_WINDOW");
-  EXPECT_EQ(active.longs, (std::vector<long>{static_cast<long>(window)}));
+  // Activation waits for the focus, so the window holds it once a frame shows.
+  ASSERT_GE(screen.wait_any_frame(kPatience), 0) << viewer.error_output();
+  Window focus = 0;
+  int revert_to = 0;
+  XGetInputFocus(server.display(), &focus, &revert_to);
+  EXPECT_EQ(focus, window);
+  // The manager learns of it in its own time, and says so on the root window.
+  const std::vector<long> expected_active{static_cast<long>(window)};
+  Property active;
+  const bool announced = wait_until(kPatience, [&] {
+    active =
+        read_property(server.display(), DefaultRootWindow(server.display()), "_NET_ACTIVE_WINDOW");
+    return active.longs == expected_active;
+  });
+  EXPECT_TRUE(announced) << "_NET_ACTIVE_WINDOW holds " << testing::PrintToString(active.longs);
 }
 
 }  // namespace
