@@ -1,30 +1,22 @@
 // Packs the 24 frame pictures into QuarvelZ5's window description, at build time.
 // Usage: pack_description <frames dir> <output file>
 // The frames are <frames dir>/frame-00.jpg to frame-23.jpg, in slot order. Each must be a
-// frame the viewer can show; every one that is not is reported, and nothing is written.
+// frame the viewer can show; every one that is not, or cannot be read, is reported, and nothing
+// is written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/description.h"
 #include "runtime/result.h"
 #include "tools/pack/frame_check.h"
+#include "tools/pack/packer_files.h"
 #include "viewer/quarvel_z5_description.h"
 
 namespace {
-
-runtime::Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
-  const runtime::Error cannot_read{"cannot read " + path.string()};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return cannot_read;
-  std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) return cannot_read;
-  return bytes;
-}
 
 // Written aside and renamed, so that a failed run leaves no partial file behind.
 runtime::Result<void> write_file(const std::filesystem::path& path,
@@ -68,7 +60,7 @@ int main(int argc, char** argv) {
   bool all_frames_fit = true;
   for (std::size_t slot = 0; slot < files.size(); ++slot) {
     const std::filesystem::path path = frames_dir / frame_name(slot);
-    auto file = read_file(path);
+    auto file = pack::read_file(path);
     if (!file.has_value()) {
       report(file.error());
       all_frames_fit = false;
