@@ -1,18 +1,22 @@
 // The packer as the build runs it, on a folder of frames made in the test.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/runtime/jpeg_test_files.h"
 #include "tests/support/frame_files.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -28,6 +32,13 @@ std::string read_text(const fs::path& path) {
   std::ifstream file(path);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+// How the packer is started: the limit on the size of the files it writes, and what SIGXFSZ,
+// sent past that limit, does to it before it changes that itself.
+struct PackerStart {
+  std::optional<rlim_t> file_size_limit;
+  void (*on_file_too_large)(int) = SIG_DFL;
+};
 
 struct PackerRun {
   int status;
@@ -55,7 +66,7 @@ class PackDescription : public testing::Test {
 
   fs::path frame(int slot) const { return frames_ / test_support::frame_file_name(slot); }
 
-  PackerRun pack() const {
+  PackerRun pack(const PackerStart& start = {}) const {
     const std::string program = QUARVEL_PACK_DESCRIPTION_PATH;
     const std::string frames = frames_.string();
     const std::string output = output_.string();
@@ -64,6 +75,11 @@ class PackDescription : public testing::Test {
     if (child == 0) {
       const int errors_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       if (errors_file < 0 || dup2(errors_file, STDERR_FILENO) < 0) _exit(127);
+      if (start.file_size_limit) {
+        const rlimit limit{*start.file_size_limit, *start.file_size_limit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      }
+      std::signal(SIGXFSZ, start.on_file_too_large);
       alarm(kHangLimitSeconds);
       execl(program.c_str(), program.c_str(), frames.c_str(), output.c_str(), nullptr);
       _exit(127);
@@ -113,5 +129,45 @@ TEST_F(PackDescription, RefusesEveryUnfitFrameInOneRunAndWritesNothing) {
           "pack_description: cannot read " + folder + "frame-23.jpg: No such file or directory\n");
   EXPECT_FALSE(fs::exists(output_));
 }
+
+struct WriteFailure {
+  const char* name;
+  bool output_is_a_folder;
+  PackerStart start;
+  const char* reason;
+};
+
+// The description is about 1.5 MB; the limit stops it part way.
+constexpr rlim_t kSmallFileLimit = 64 * 1024;
+
+const WriteFailure kWriteFailures[] = {
+    {"OutputIsAFolder", true, {}, "Is a directory"},
+    {"FileSizeLimit", false, {kSmallFileLimit, SIG_IGN}, "File too large"},
+    {"FileSizeLimitWithItsSignal", false, {kSmallFileLimit, SIG_DFL}, "File too large"},
+};
+
+void PrintTo(const WriteFailure& failure, std::ostream* out) {
+  *out << failure.name;
+}
+
+class PackDescriptionWriteFailures : public PackDescription,
+                                     public testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(PackDescriptionWriteFailures, SayWhyAndLeaveNoPartialFile) {
+  if (GetParam().output_is_a_folder) fs::create_directory(output_);
+
+  const PackerRun run = pack(GetParam().start);
+
+  ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_EQ(run.errors,
+            "pack_description: cannot write " + output_.string() + ": " + GetParam().reason + "\n");
+  EXPECT_FALSE(fs::exists(output_.string() + ".part"));
+  EXPECT_EQ(fs::exists(output_), GetParam().output_is_a_folder);
+  EXPECT_EQ(fs::is_directory(output_), GetParam().output_is_a_folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(PackDescription, PackDescriptionWriteFailures,
+                         testing::ValuesIn(kWriteFailures), test_support::ByName());
 
 }  // namespace

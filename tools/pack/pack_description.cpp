@@ -3,9 +3,9 @@
 // The frames are <frames dir>/frame-00.jpg to frame-23.jpg, in slot order. Each must be a
 // frame the viewer can show; every one that is not, or cannot be read, is reported, and nothing
 // is written.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,21 +17,6 @@
 #include "viewer/quarvel_z5_description.h"
 
 namespace {
-
-// Written aside and renamed, so that a failed run leaves no partial file behind.
-runtime::Result<void> write_file(const std::filesystem::path& path,
-                                 const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path partial = path;
-  partial += ".part";
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  std::error_code renamed;
-  if (file) std::filesystem::rename(partial, path, renamed);
-  if (!file || renamed) return runtime::Error{"cannot write " + path.string()};
-  return {};
-}
 
 std::string frame_name(std::size_t slot) {
   char name[16];
@@ -52,6 +37,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pack_description <frames dir> <output file>\n";
     return 2;
   }
+  // So that a file-size limit fails the write, which removes its partial file, rather than
+  // ending the run with the partial file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::filesystem::path frames_dir = argv[1];
   const std::filesystem::path output = argv[2];
 
@@ -80,7 +68,7 @@ int main(int argc, char** argv) {
     report(written.error());
     return 1;
   }
-  if (auto saved = write_file(output, written.value()); !saved.has_value()) {
+  if (auto saved = pack::replace_file(output, written.value()); !saved.has_value()) {
     report(saved.error());
     return 1;
   }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,10 +27,27 @@ class OpenFile {
   }
 
   int descriptor() const { return descriptor_; }
+  // Closes now, for the error that a write deferred to the close would give; 0 or an errno.
+  int close() {
+    const int closed = ::close(descriptor_);
+    descriptor_ = -1;
+    return closed == 0 ? 0 : errno;
+  }
 
  private:
   int descriptor_;
 };
+
+// 0 once every byte is written, or the errno of the write that failed.
+int write_all(int descriptor, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -53,6 +71,22 @@ runtime::Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path
     if (count == 0) return bytes;
     bytes.insert(bytes.end(), chunk, chunk + count);
   }
+}
+
+runtime::Result<void> replace_file(const std::filesystem::path& path,
+                                   std::span<const std::uint8_t> bytes) {
+  std::filesystem::path partial = path;
+  partial += ".part";
+  OpenFile file(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (file.descriptor() < 0) return failure("cannot write", path, std::strerror(errno));
+  int error = write_all(file.descriptor(), bytes);
+  if (const int closed = file.close(); error == 0) error = closed;
+  if (error == 0 && std::rename(partial.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(partial.c_str());
+    return failure("cannot write", path, std::strerror(error));
+  }
+  return {};
 }
 
 }  // namespace pack
