@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/pack/libjpeg_test_files.h"
 #include "tests/runtime/jpeg_test_files.h"
 #include "tests/support/test_names.h"
 
@@ -42,6 +43,10 @@ struct BadFrame {
   std::vector<std::string> faults;  // each message's start after "frame-05.jpg: "
 };
 
+std::vector<std::uint8_t> cmyk_frame(int width, int height, StoredColours colours) {
+  return encode_with_libjpeg(width, height, {20, 40, 60, 0}, {.colours = colours});
+}
+
 std::vector<BadFrame> bad_frames() {
   const std::vector<std::uint8_t> good = good_frame();
   std::vector<std::uint8_t> trailing = good;
@@ -67,6 +72,16 @@ std::vector<BadFrame> bad_frames() {
        encode_grey_jpeg(800, 600, 128),
        {"800 x 600 pixels; a frame must be 1024 x 768",
         "1 component (greyscale); a frame must have 3"}},
+      {"Cmyk",
+       cmyk_frame(kFrameWidth, kFrameHeight, StoredColours::kCmyk),
+       {"4 components (CMYK); a frame must have 3"}},
+      {"Ycck",
+       cmyk_frame(kFrameWidth, kFrameHeight, StoredColours::kYcck),
+       {"4 components (YCCK); a frame must have 3"}},
+      {"WrongSizeAndCmyk",
+       cmyk_frame(800, 600, StoredColours::kCmyk),
+       {"800 x 600 pixels; a frame must be 1024 x 768",
+        "4 components (CMYK); a frame must have 3"}},
       {"BytesAfterTheEndMarker",
        trailing,
        {"bytes follow the end marker FF D9; a frame must end with it"}},
