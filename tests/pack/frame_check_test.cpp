@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "runtime/jpeg_decoder.h"
 #include "tests/pack/libjpeg_test_files.h"
 #include "tests/runtime/jpeg_test_files.h"
 #include "tests/support/test_names.h"
@@ -36,6 +38,49 @@ TEST(FrameCheck, PassesAFrameFromAnotherEncoder) {
   // TurboJPEG's own tables and 4:4:4 sampling, unlike the committed frames.
   EXPECT_EQ(frame_faults("frame-05.jpg", good_frame()), std::vector<std::string>{});
 }
+
+struct GoodFrame {
+  const char* name;
+  JpegForm form;
+};
+
+// Other forms of JPEG, each a 1024 x 768 colour frame.
+const GoodFrame kGoodFrames[] = {
+    {"Progressive", {.progressive = true}},
+    {"ArithmeticCoded", {.arithmetic = true}},
+    {"ProgressiveAndArithmeticCoded", {.progressive = true, .arithmetic = true}},
+    {"WithoutAJfifHeader", {.jfif_header = false}},
+};
+
+void PrintTo(const GoodFrame& good, std::ostream* out) {
+  *out << good.name;
+}
+
+class FrameCheckPasses : public testing::TestWithParam<GoodFrame> {};
+
+TEST_P(FrameCheckPasses, AFrameStartUpShows) {
+  constexpr std::array<std::uint8_t, 3> kColour = {30, 60, 90};
+  const std::vector<std::uint8_t> file = encode_with_libjpeg(
+      kFrameWidth, kFrameHeight, {kColour.begin(), kColour.end()}, GetParam().form);
+
+  EXPECT_EQ(frame_faults("frame-05.jpg", file), std::vector<std::string>{});
+  const runtime::Result<runtime::RgbImage> decoded = runtime::decode_jpeg(file);
+  ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
+  const runtime::RgbImage& image = decoded.value();
+  EXPECT_EQ(image.width, kFrameWidth);
+  EXPECT_EQ(image.height, kFrameHeight);
+  ASSERT_EQ(image.rgb.size(), std::size_t{kFrameWidth} * kFrameHeight * 3);
+  // The first pixel and the last, in the colour it was made in.
+  for (const std::size_t pixel : {std::size_t{0}, image.rgb.size() / 3 - 1}) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(image.rgb[pixel * 3 + channel], kColour[channel], 3)
+          << "pixel " << pixel << ", channel " << channel;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameCheck, FrameCheckPasses, testing::ValuesIn(kGoodFrames),
+                         test_support::ByName());
 
 struct BadFrame {
   const char* name;
