@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "runtime/jpeg_decoder.h"
+#include "tests/pack/libjpeg_test_files.h"
 #include "tests/runtime/jpeg_test_files.h"
 #include "tests/support/test_names.h"
 
@@ -36,11 +39,58 @@ TEST(FrameCheck, PassesAFrameFromAnotherEncoder) {
   EXPECT_EQ(frame_faults("frame-05.jpg", good_frame()), std::vector<std::string>{});
 }
 
+struct GoodFrame {
+  const char* name;
+  JpegForm form;
+};
+
+// Other forms of JPEG, each a 1024 x 768 colour frame.
+const GoodFrame kGoodFrames[] = {
+    {"Progressive", {.progressive = true}},
+    {"ArithmeticCoded", {.arithmetic = true}},
+    {"ProgressiveAndArithmeticCoded", {.progressive = true, .arithmetic = true}},
+    {"WithoutAJfifHeader", {.jfif_header = false}},
+};
+
+void PrintTo(const GoodFrame& good, std::ostream* out) {
+  *out << good.name;
+}
+
+class FrameCheckPasses : public testing::TestWithParam<GoodFrame> {};
+
+TEST_P(FrameCheckPasses, AFrameStartUpShows) {
+  constexpr std::array<std::uint8_t, 3> kColour = {30, 60, 90};
+  const std::vector<std::uint8_t> file = encode_with_libjpeg(
+      kFrameWidth, kFrameHeight, {kColour.begin(), kColour.end()}, GetParam().form);
+
+  EXPECT_EQ(frame_faults("frame-05.jpg", file), std::vector<std::string>{});
+  const runtime::Result<runtime::RgbImage> decoded = runtime::decode_jpeg(file);
+  ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
+  const runtime::RgbImage& image = decoded.value();
+  EXPECT_EQ(image.width, kFrameWidth);
+  EXPECT_EQ(image.height, kFrameHeight);
+  ASSERT_EQ(image.rgb.size(), std::size_t{kFrameWidth} * kFrameHeight * 3);
+  // The first pixel and the last, in the colour it was made in.
+  for (const std::size_t pixel : {std::size_t{0}, image.rgb.size() / 3 - 1}) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(image.rgb[pixel * 3 + channel], kColour[channel], 3)
+          << "pixel " << pixel << ", channel " << channel;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameCheck, FrameCheckPasses, testing::ValuesIn(kGoodFrames),
+                         test_support::ByName());
+
 struct BadFrame {
   const char* name;
   std::vector<std::uint8_t> file;
   std::vector<std::string> faults;  // each message's start after "frame-05.jpg: "
 };
+
+std::vector<std::uint8_t> cmyk_frame(int width, int height, StoredColours colours) {
+  return encode_with_libjpeg(width, height, {20, 40, 60, 0}, {.colours = colours});
+}
 
 std::vector<BadFrame> bad_frames() {
   const std::vector<std::uint8_t> good = good_frame();
@@ -54,6 +104,12 @@ std::vector<BadFrame> bad_frames() {
       {"WrongSize",
        encode_jpeg(800, 600, 30, 60, 90),
        {"800 x 600 pixels; a frame must be 1024 x 768"}},
+      {"WrongHeightOnly",
+       encode_jpeg(1024, 600, 30, 60, 90),
+       {"1024 x 600 pixels; a frame must be 1024 x 768"}},
+      {"WrongWidthOnly",
+       encode_jpeg(800, 768, 30, 60, 90),
+       {"800 x 768 pixels; a frame must be 1024 x 768"}},
       {"Greyscale",
        encode_grey_jpeg(kFrameWidth, kFrameHeight, 128),
        {"1 component (greyscale); a frame must have 3"}},
@@ -61,6 +117,16 @@ std::vector<BadFrame> bad_frames() {
        encode_grey_jpeg(800, 600, 128),
        {"800 x 600 pixels; a frame must be 1024 x 768",
         "1 component (greyscale); a frame must have 3"}},
+      {"Cmyk",
+       cmyk_frame(kFrameWidth, kFrameHeight, StoredColours::kCmyk),
+       {"4 components (CMYK); a frame must have 3"}},
+      {"Ycck",
+       cmyk_frame(kFrameWidth, kFrameHeight, StoredColours::kYcck),
+       {"4 components (YCCK); a frame must have 3"}},
+      {"WrongSizeAndCmyk",
+       cmyk_frame(800, 600, StoredColours::kCmyk),
+       {"800 x 600 pixels; a frame must be 1024 x 768",
+        "4 components (CMYK); a frame must have 3"}},
       {"BytesAfterTheEndMarker",
        trailing,
        {"bytes follow the end marker FF D9; a frame must end with it"}},

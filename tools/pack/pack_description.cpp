@@ -1,45 +1,22 @@
 // Packs the 24 frame pictures into QuarvelZ5's window description, at build time.
 // Usage: pack_description <frames dir> <output file>
 // The frames are <frames dir>/frame-00.jpg to frame-23.jpg, in slot order. Each must be a
-// frame the viewer can show; every one that is not is reported, and nothing is written.
+// frame the viewer can show; every one that is not, or cannot be read, is reported, and nothing
+// is written.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/description.h"
 #include "runtime/result.h"
 #include "tools/pack/frame_check.h"
+#include "tools/pack/packer_files.h"
 #include "viewer/quarvel_z5_description.h"
 
 namespace {
-
-runtime::Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
-  const runtime::Error cannot_read{"cannot read " + path.string()};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return cannot_read;
-  std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) return cannot_read;
-  return bytes;
-}
-
-// Written aside and renamed, so that a failed run leaves no partial file behind.
-runtime::Result<void> write_file(const std::filesystem::path& path,
-                                 const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path partial = path;
-  partial += ".part";
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  std::error_code renamed;
-  if (file) std::filesystem::rename(partial, path, renamed);
-  if (!file || renamed) return runtime::Error{"cannot write " + path.string()};
-  return {};
-}
 
 std::string frame_name(std::size_t slot) {
   char name[16];
@@ -60,6 +37,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pack_description <frames dir> <output file>\n";
     return 2;
   }
+  // So that a file-size limit fails the write, which removes its partial file, rather than
+  // ending the run with the partial file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::filesystem::path frames_dir = argv[1];
   const std::filesystem::path output = argv[2];
 
@@ -68,7 +48,7 @@ int main(int argc, char** argv) {
   bool all_frames_fit = true;
   for (std::size_t slot = 0; slot < files.size(); ++slot) {
     const std::filesystem::path path = frames_dir / frame_name(slot);
-    auto file = read_file(path);
+    auto file = pack::read_file(path);
     if (!file.has_value()) {
       report(file.error());
       all_frames_fit = false;
@@ -88,7 +68,7 @@ int main(int argc, char** argv) {
     report(written.error());
     return 1;
   }
-  if (auto saved = write_file(output, written.value()); !saved.has_value()) {
+  if (auto saved = pack::replace_file(output, written.value()); !saved.has_value()) {
     report(saved.error());
     return 1;
   }
