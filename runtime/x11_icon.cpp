@@ -47,6 +47,77 @@ bool dark(std::uint32_t argb) {
   return opaque(argb) && r * 299 + g * 587 + b * 114 < 128 * 1000;
 }
 
+// Xlib's default error handler ends the process, and SDL's own passes errors on to it. The icon
+// is decoration: while it is given, a refused request is noted instead, and that part left out.
+class CaughtXErrors {
+ public:
+  explicit CaughtXErrors(Display* display) : display_(display) {
+    // Errors of earlier requests are not the icon's: they go to the handler that was there.
+    XSync(display_, False);
+    caught_ = this;
+    previous_ = XSetErrorHandler(note_error);
+  }
+  ~CaughtXErrors() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+    caught_ = nullptr;
+  }
+  CaughtXErrors(const CaughtXErrors&) = delete;
+  CaughtXErrors& operator=(const CaughtXErrors&) = delete;
+
+  unsigned long next_request() const { return NextRequest(display_); }
+
+  // Whether the server refused any request from `first` on; waits for all its answers.
+  bool refused_since(unsigned long first) {
+    XSync(display_, False);
+    return last_refused_ >= first;
+  }
+
+ private:
+  // The handler is one for the whole process, and takes no context: the catch under way is kept
+  // here. Other connections' errors are not the icon's.
+  static int note_error(Display* display, XErrorEvent* error) {
+    if (display != caught_->display_) return caught_->previous_(display, error);
+    caught_->last_refused_ = error->serial;
+    return 0;
+  }
+
+  static inline CaughtXErrors* caught_ = nullptr;
+  Display* display_;
+  XErrorHandler previous_ = nullptr;
+  unsigned long last_refused_ = 0;  // the serial of the last refused request, 0 for none
+};
+
+// The two-colour image as WM_HINTS' icon pixmap and its mask. When the server refuses either
+// pixmap, no icon pixmap at all: the hints must not name one that does not exist.
+void give_icon_pixmap(Display* display, ::Window window, const ArgbImage& image,
+                      CaughtXErrors& errors) {
+  const auto width = static_cast<unsigned>(image.width);
+  const auto height = static_cast<unsigned>(image.height);
+  const unsigned long first = errors.next_request();
+  // The pixmaps stay for as long as the window: a manager may read them at any time. The
+  // server frees them when SDL closes its connection.
+  const Pixmap pixmap =
+      XCreateBitmapFromData(display, window, bitmap_bits(image, dark).data(), width, height);
+  const Pixmap mask =
+      XCreateBitmapFromData(display, window, bitmap_bits(image, opaque).data(), width, height);
+  if (errors.refused_since(first)) {
+    // Free whichever was made; freeing one that was refused is one more error, caught as well.
+    XFreePixmap(display, pixmap);
+    XFreePixmap(display, mask);
+    return;
+  }
+  // Keep the hints SDL has set (input, initial state): add the icon to them.
+  XWMHints* hints = XGetWMHints(display, window);
+  if (hints == nullptr) hints = XAllocWMHints();
+  if (hints == nullptr) return;
+  hints->flags |= IconPixmapHint | IconMaskHint;
+  hints->icon_pixmap = pixmap;
+  hints->icon_mask = mask;
+  XSetWMHints(display, window, hints);
+  XFree(hints);
+}
+
 }  // namespace
 
 X11Icon read_x11_icon(const ProgramIcon& icon) {
@@ -62,32 +133,16 @@ X11Icon read_x11_icon(const ProgramIcon& icon) {
 }
 
 void give_x11_icon(Display* display, ::Window window, const X11Icon& icon) {
+  CaughtXErrors errors(display);
   if (!icon.net_wm_icon.empty()) {
-    // Format 32 data goes to Xlib as longs, whatever their size.
+    // Format 32 data goes to Xlib as longs, whatever their size. A refused property is simply
+    // not there: nothing to undo.
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                     PropModeReplace,
                     reinterpret_cast<const unsigned char*>(icon.net_wm_icon.data()),
                     static_cast<int>(icon.net_wm_icon.size()));
   }
-  const ArgbImage& image = icon.two_colour;
-  if (image.argb.empty()) return;
-  const auto width = static_cast<unsigned>(image.width);
-  const auto height = static_cast<unsigned>(image.height);
-  // The pixmaps stay for as long as the window: a manager may read them at any time. The
-  // server frees them when SDL closes its connection.
-  const Pixmap pixmap =
-      XCreateBitmapFromData(display, window, bitmap_bits(image, dark).data(), width, height);
-  const Pixmap mask =
-      XCreateBitmapFromData(display, window, bitmap_bits(image, opaque).data(), width, height);
-  // Keep the hints SDL has set (input, initial state): add the icon to them.
-  XWMHints* hints = XGetWMHints(display, window);
-  if (hints == nullptr) hints = XAllocWMHints();
-  if (hints == nullptr) return;
-  hints->flags |= IconPixmapHint | IconMaskHint;
-  hints->icon_pixmap = pixmap;
-  hints->icon_mask = mask;
-  XSetWMHints(display, window, hints);
-  XFree(hints);
+  if (!icon.two_colour.argb.empty()) give_icon_pixmap(display, window, icon.two_colour, errors);
 }
 
 }  // namespace runtime

@@ -19,6 +19,7 @@ struct X11Icon {
 X11Icon read_x11_icon(const ProgramIcon& icon);
 
 // Sets the properties on a window not yet shown, so the manager finds them when it takes it.
+// What the server refuses is left out, without a word: the icon is no reason to stop.
 void give_x11_icon(Display* display, ::Window window, const X11Icon& icon);
 
 }  // namespace runtime
