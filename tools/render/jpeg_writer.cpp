@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include <jpeglib.h>
-
 namespace render {
 
 namespace {
@@ -29,7 +27,7 @@ struct ErrorManager {
 
 }  // namespace
 
-JpegResult encode_jpeg(const Image& image) {
+JpegResult compress_jpeg(const JpegJob& job) {
   JpegResult result;
   jpeg_compress_struct info{};
   ErrorManager errors{};
@@ -46,18 +44,15 @@ JpegResult encode_jpeg(const Image& image) {
   }
   jpeg_create_compress(&info);
   jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(image.width);
-  info.image_height = static_cast<JDIMENSION>(image.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.image_width = static_cast<JDIMENSION>(job.width);
+  info.image_height = static_cast<JDIMENSION>(job.height);
+  info.input_components = job.components;
+  info.in_color_space = job.input;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, kQuality, TRUE);
-  info.density_unit = 1;  // dots per inch
-  info.X_density = kDotsPerInch;
-  info.Y_density = kDotsPerInch;
+  if (job.settings) job.settings(info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image.pixel(0, static_cast<int>(info.next_scanline)));
+    JSAMPROW row = const_cast<JSAMPROW>(job.row(static_cast<int>(info.next_scanline)));
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -65,6 +60,19 @@ JpegResult encode_jpeg(const Image& image) {
   result.bytes.assign(buffer, buffer + size);
   std::free(buffer);
   return result;
+}
+
+JpegResult encode_jpeg(const Image& image) {
+  return compress_jpeg({.width = image.width,
+                        .height = image.height,
+                        .settings =
+                            [](jpeg_compress_struct& info) {
+                              jpeg_set_quality(&info, kQuality, TRUE);
+                              info.density_unit = 1;  // dots per inch
+                              info.X_density = kDotsPerInch;
+                              info.Y_density = kDotsPerInch;
+                            },
+                        .row = [&image](int y) { return image.pixel(0, y); }});
 }
 
 std::string write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
