@@ -92,20 +92,9 @@ void stop_process(pid_t pid) {
 }
 
 std::optional<long> cardinal_property(Display* display, Window window, const char* name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const Atom atom = XInternAtom(display, name, False);
-  if (XGetWindowProperty(display, window, atom, 0, 1, False, AnyPropertyType, &type, &format,
-                         &count, &after, &data) != Success) {
-    return std::nullopt;
-  }
-  std::optional<long> value;
-  if (data != nullptr && count == 1 && format == 32) value = *reinterpret_cast<long*>(data);
-  if (data != nullptr) XFree(data);
-  return value;
+  const Property property = read_property(display, window, name);
+  if (property.longs.size() != 1) return std::nullopt;
+  return property.longs.front();
 }
 
 Window find_window_of(Display* display, Window parent, pid_t pid, int depth) {
@@ -166,6 +155,24 @@ int ignore_x_error(Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+Property read_property(Display* display, Window window, const char* name) {
+  Property property;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False,
+                         AnyPropertyType, &property.type, &property.format, &count, &after,
+                         &data) != Success) {
+    return property;
+  }
+  if (property.format == 8) property.bytes.assign(data, data + count);
+  if (property.format == 32) {
+    property.longs.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  }
+  if (data != nullptr) XFree(data);
+  return property;
+}
 
 int step_between(int from, int to) {
   const int step = ((to - from) % kFrameCount + kFrameCount) % kFrameCount;

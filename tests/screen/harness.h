@@ -30,6 +30,17 @@ constexpr int kScreenHeight = 1024;
 // test waits that long.
 constexpr std::chrono::milliseconds kPatience = 120s;
 
+// A window property as the server holds it.
+struct Property {
+  unsigned long type = 0;            // 0 (None) when the window has no such property
+  int format = 0;                    // 8, 16 or 32
+  std::vector<unsigned char> bytes;  // 8-bit data as it is
+  std::vector<long> longs;           // 32-bit data, as Xlib hands it over
+};
+
+// The property `name` of `window`, up to 4096 items.
+Property read_property(Display* display, Window window, const char* name);
+
 // Polls `condition` until it holds or `timeout` has passed; whether it held.
 template <typename Condition>
 bool wait_until(std::chrono::milliseconds timeout, Condition condition) {

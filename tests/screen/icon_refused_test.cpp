@@ -53,24 +53,16 @@ std::string how_it_stands(Viewer& viewer) {
 
 // The width and height of each image of _NET_WM_ICON; empty when there is no such property.
 std::vector<long> net_wm_icon_sizes(Display* display, Window window) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
+  const Property icon = read_property(display, window, "_NET_WM_ICON");
+  const std::vector<long>& longs = icon.longs;
   std::vector<long> sizes;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 4096,
-                         False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success) {
-    return sizes;
-  }
-  const auto* longs = reinterpret_cast<const long*>(data);
-  for (unsigned long at = 0; format == 32 && at + 2 <= count;) {
+  if (icon.type != XA_CARDINAL) return sizes;
+  for (std::size_t at = 0; at + 2 <= longs.size();) {
     const long width = longs[at], height = longs[at + 1];
     sizes.insert(sizes.end(), {width, height});
     if (width <= 0 || height <= 0) break;
-    at += 2 + static_cast<unsigned long>(width * height);
+    at += 2 + static_cast<std::size_t>(width * height);
   }
-  if (data != nullptr) XFree(data);
   return sizes;
 }
 

@@ -18,31 +18,6 @@ const std::string kCaption =
     "Quarvel   Z-5 VazuVuvazo   ZodaduzuzErevozur (as RidureRuzureVerivi)              "
     "Use: SpaceBar + - / * mouse , .      ESC to Quit";
 
-struct Property {
-  Atom type = None;
-  int format = 0;
-  std::vector<unsigned char> bytes;  // 8-bit data as it is; 32-bit data as longs
-  std::vector<long> longs;
-};
-
-Property read_property(Display* display, Window window, const char* name) {
-  Property property;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False,
-                         AnyPropertyType, &property.type, &property.format, &count, &after,
-                         &data) != Success) {
-    return property;
-  }
-  if (property.format == 8) property.bytes.assign(data, data + count);
-  if (property.format == 32) {
-    property.longs.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-  }
-  if (data != nullptr) XFree(data);
-  return property;
-}
-
 std::vector<std::string> atom_names(Display* display, const Property& property) {
   std::vector<std::string> names;
   for (long atom : property.longs) {
