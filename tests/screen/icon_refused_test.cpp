@@ -103,18 +103,13 @@ class IconRefusedTest : public testing::TestWithParam<Refusal> {};
 
 TEST_P(IconRefusedTest, TheViewerPlaysWithTheRestOfTheIconAndSaysNothing) {
   const Refusal& refusal = GetParam();
-  XServer server(/*with_window_manager=*/false);
-  Input input(server.display());
-  input.move_pointer(kParkedX, kParkedY);
-  Screen screen(server.display());
-  Viewer viewer(&server, refusing_viewer(refusal));
+  ViewerOnScreen on_screen(/*with_window_manager=*/false, refusing_viewer(refusal));
+  Viewer& viewer = on_screen.viewer;
+  ASSERT_GE(on_screen.first_frame, 0) << how_it_stands(viewer);
+  expect_steady_run(on_screen.screen.watch_changes(kRunChanges, kPatience), Direction::kForward);
 
-  ASSERT_GE(screen.wait_any_frame(kPatience), 0) << how_it_stands(viewer);
-  expect_steady_run(screen.watch_changes(kRunChanges, kPatience), Direction::kForward);
-
-  Display* display = server.display();
-  const Window window = viewer.wait_window(server, kPatience);
-  ASSERT_NE(window, 0u) << how_it_stands(viewer);
+  Display* display = on_screen.server.display();
+  const Window window = on_screen.window;
   EXPECT_EQ(net_wm_icon_sizes(display, window),
             refusal.keeps_net_wm_icon ? (std::vector<long>{32, 32, 16, 16}) : std::vector<long>{});
   XWMHints* hints = XGetWMHints(display, window);

@@ -24,11 +24,11 @@ int sign_of(Direction direction) {
 
 }  // namespace
 
-ViewerOnScreen::ViewerOnScreen(bool with_window_manager)
+ViewerOnScreen::ViewerOnScreen(bool with_window_manager, const Program& program)
     : server(with_window_manager),
       input(server.display()),
       screen(server.display()),
-      viewer(&parking_pointer(input, server)),
+      viewer(&parking_pointer(input, server), program),
       window(found_window(viewer, server)),
       passes(server.display(), window),
       first_frame(screen.wait_any_frame(kPatience)) {

@@ -20,7 +20,8 @@ constexpr std::uint64_t kPassesToAct = 3;
 constexpr std::uint64_t kPassesStill = 6;
 
 struct ViewerOnScreen {
-  explicit ViewerOnScreen(bool with_window_manager = false);
+  explicit ViewerOnScreen(bool with_window_manager = false,
+                          const Program& program = viewer_program());
 
   // The frame the viewer stands on once it has acted on all input sent so far; -1 if it does
   // not stand still (or does not draw).
