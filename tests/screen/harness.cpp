@@ -303,17 +303,6 @@ int Screen::wait_frame_other_than(int frame, std::chrono::milliseconds timeout) 
   return shown != frame ? shown : -1;
 }
 
-std::vector<int> Screen::watch_changes(std::size_t count, std::chrono::milliseconds timeout) {
-  std::vector<int> seen;
-  const auto deadline = Clock::now() + timeout;
-  while (seen.size() < count && Clock::now() < deadline) {
-    const int frame = frame_shown();
-    if (frame >= 0 && (seen.empty() || seen.back() != frame)) seen.push_back(frame);
-    std::this_thread::sleep_for(1ms);
-  }
-  return seen;
-}
-
 PassCounter::PassCounter(Display* display, Window window) : display_(display), window_(window) {
   int error_base = 0;
   if (!XDamageQueryExtension(display_, &event_base_, &error_base)) {

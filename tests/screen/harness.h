@@ -118,8 +118,6 @@ class Screen {
   int wait_any_frame(std::chrono::milliseconds timeout);
   // The first frame other than `frame` to appear; -1 on timeout.
   int wait_frame_other_than(int frame, std::chrono::milliseconds timeout);
-  // The frames seen, each change once, until `count` are seen or `timeout` has passed.
-  std::vector<int> watch_changes(std::size_t count, std::chrono::milliseconds timeout);
 
  private:
   Display* display_;

@@ -106,7 +106,7 @@ TEST_P(IconRefusedTest, TheViewerPlaysWithTheRestOfTheIconAndSaysNothing) {
   ViewerOnScreen on_screen(/*with_window_manager=*/false, refusing_viewer(refusal));
   Viewer& viewer = on_screen.viewer;
   ASSERT_GE(on_screen.first_frame, 0) << how_it_stands(viewer);
-  expect_steady_run(on_screen.screen.watch_changes(kRunChanges, kPatience), Direction::kForward);
+  expect_run(on_screen.watch_run(), Direction::kForward);
 
   Display* display = on_screen.server.display();
   const Window window = on_screen.window;

@@ -37,19 +37,11 @@ void PrintTo(const KeySet& keys, std::ostream* out) {
 
 class KeysTest : public testing::TestWithParam<KeySet> {};
 
-// Watches a run for two seconds, counting from the frame it started on.
-std::vector<int> watch_run_from(Screen& screen, int start) {
-  std::vector<int> changes = screen.watch_changes(kRunChanges, kPatience);
-  if (changes.empty() || changes.front() != start) changes.insert(changes.begin(), start);
-  return changes;
-}
-
 TEST_P(KeysTest, StopStepRunBackwardAndRunForward) {
   const KeySet& keys = GetParam();
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
   Input& input = on_screen.input;
-  Screen& screen = on_screen.screen;
   input.set_num_lock(keys.num_lock);
 
   const int stopped = key_and_settle(on_screen, keys.stop_forward);
@@ -58,13 +50,13 @@ TEST_P(KeysTest, StopStepRunBackwardAndRunForward) {
   expect_key_stops_on(on_screen, keys.stop_back, stopped);
 
   input.key(keys.backward);
-  expect_steady_run(watch_run_from(screen, stopped), Direction::kBackward);
+  expect_run(on_screen.watch_run(), Direction::kBackward);
 
   const int stopped_again = key_and_settle(on_screen, keys.stop_back);
   ASSERT_GE(stopped_again, 0) << "the cycle did not stop";
 
   input.key(keys.forward);
-  expect_steady_run(watch_run_from(screen, stopped_again), Direction::kForward);
+  expect_run(on_screen.watch_run(), Direction::kForward);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysTest, testing::ValuesIn(kKeySets), test_support::ByName());

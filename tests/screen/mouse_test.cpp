@@ -36,7 +36,7 @@ TEST(Mouse, MotionInScrubModeStepsAndASecondClickResumesTheRun) {
   expect_motion_stops_on(on_screen, kX + 150, 350, next);  // sideways: forward
 
   on_screen.input.click();
-  expect_fast_run(on_screen.screen.watch_changes(kRunChanges, kPatience), Direction::kForward);
+  expect_run(on_screen.watch_run(), Direction::kForward);
 }
 
 TEST(Mouse, ASecondClickResumesABackwardRun) {
@@ -46,7 +46,7 @@ TEST(Mouse, ASecondClickResumesABackwardRun) {
   ASSERT_GE(enter_scrub_mode(on_screen), 0) << "scrub mode did not stop the cycle";
   on_screen.input.move_pointer(kX + 150, 400);  // off the first click, which is long past
   on_screen.input.click();
-  expect_fast_run(on_screen.screen.watch_changes(kRunChanges, kPatience), Direction::kBackward);
+  expect_run(on_screen.watch_run(), Direction::kBackward);
 }
 
 TEST(Mouse, ASecondClickKeepsAStoppedCycleStopped) {

@@ -1,8 +1,6 @@
 // What the viewer plays when nobody touches it.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "tests/screen/viewer_on_screen.h"
 
 namespace screen_test {
@@ -14,11 +12,7 @@ TEST(Playback, StartsFromFrameZeroAndRunsForwardOneFrameAtATime) {
   ViewerOnScreen on_screen;
   ASSERT_GE(on_screen.first_frame, 0) << on_screen.viewer.error_output();
   EXPECT_LE(on_screen.first_frame, 1);
-  std::vector<int> changes = on_screen.screen.watch_changes(kRunChanges, kPatience);
-  if (changes.empty() || changes.front() != on_screen.first_frame) {
-    changes.insert(changes.begin(), on_screen.first_frame);
-  }
-  expect_steady_run(changes, Direction::kForward);
+  expect_run(on_screen.watch_run(), Direction::kForward);
 }
 
 }  // namespace

@@ -49,29 +49,29 @@ int ViewerOnScreen::settled_frame() {
   return counted && still && screen.frame_shown() == frame ? frame : -1;
 }
 
-void expect_steady_run(const std::vector<int>& changes, Direction direction) {
-  ASSERT_GE(changes.size(), kRunChanges) << "the cycle does not run";
-  int single_steps = 0;
-  for (std::size_t i = 1; i < changes.size(); ++i) {
-    const int step = step_between(changes[i - 1], changes[i]) * sign_of(direction);
-    EXPECT_TRUE(step >= 1 && step <= 3)
-        << "frame " << changes[i - 1] << " then frame " << changes[i];
-    single_steps += step == 1;
-  }
-  EXPECT_GE(single_steps * 5, static_cast<int>(changes.size() - 1) * 4)
-      << "too few single steps: " << single_steps << " of " << changes.size() - 1;
+std::vector<Sighting> ViewerOnScreen::watch_run() {
+  std::vector<Sighting> run;
+  if (!passes.wait_for(passes.count() + kPassesToAct, kPatience)) return run;
+  wait_until(kPatience, [&] {
+    const std::uint64_t pass = passes.count();
+    const int frame = screen.frame_shown();
+    if (frame >= 0 && passes.count() == pass && (run.empty() || run.back().pass != pass)) {
+      run.push_back({pass, frame});
+    }
+    return run.size() >= kRunSightings;
+  });
+  return run;
 }
 
-void expect_fast_run(const std::vector<int>& changes, Direction direction) {
-  ASSERT_GE(changes.size(), kRunChanges) << "the cycle does not run";
-  int along = 0;
-  int against = 0;
-  for (std::size_t i = 1; i < changes.size(); ++i) {
-    const int step = step_between(changes[i - 1], changes[i]) * sign_of(direction);
-    along += step > 0 && step < 12;
-    against += step < 0;
+void expect_run(const std::vector<Sighting>& run, Direction direction) {
+  ASSERT_GE(run.size(), kRunSightings) << "the cycle does not run";
+  for (std::size_t i = 1; i < run.size(); ++i) {
+    const auto passes = static_cast<int>((run[i].pass - run[i - 1].pass) % kFrameCount);
+    const int frames = step_between(run[i - 1].frame, run[i].frame) * sign_of(direction);
+    EXPECT_EQ((frames + kFrameCount) % kFrameCount, passes)
+        << "frame " << run[i - 1].frame << " then, " << run[i].pass - run[i - 1].pass
+        << " passes later, frame " << run[i].frame;
   }
-  EXPECT_GT(along, 3 * against) << along << " steps along the run, " << against << " against";
 }
 
 int key_and_settle(ViewerOnScreen& on_screen, unsigned long keysym) {

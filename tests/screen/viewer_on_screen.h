@@ -19,6 +19,12 @@ constexpr std::uint64_t kPassesToAct = 3;
 // Passes over which a standing cycle shows one frame and a running one several.
 constexpr std::uint64_t kPassesStill = 6;
 
+// A frame on the screen and the pass that drew it: no pass drew while the screen was read.
+struct Sighting {
+  std::uint64_t pass;
+  int frame;
+};
+
 struct ViewerOnScreen {
   explicit ViewerOnScreen(bool with_window_manager = false,
                           const Program& program = viewer_program());
@@ -26,6 +32,10 @@ struct ViewerOnScreen {
   // The frame the viewer stands on once it has acted on all input sent so far; -1 if it does
   // not stand still (or does not draw).
   int settled_frame();
+
+  // Once the viewer has acted on all input sent so far: frames seen at kRunSightings passes,
+  // each known to be the one that pass drew. Fewer if the viewer stops drawing.
+  std::vector<Sighting> watch_run();
 
   XServer server;
   Input input;
@@ -36,18 +46,14 @@ struct ViewerOnScreen {
   int first_frame;  // the first frame seen, -1 if none showed up
 };
 
-// How many changes of frame make a run worth judging.
-constexpr std::size_t kRunChanges = 30;
+// How many sightings make a run worth judging.
+constexpr std::size_t kRunSightings = 30;
 
 enum class Direction { kForward, kBackward };
 
-// At the starting pace the test sees nearly every frame: each change is a step in
-// `direction`, of one frame but for the odd one the test was too slow to see.
-void expect_steady_run(const std::vector<int>& changes, Direction direction);
-
-// At the scrub pace frames come faster than the screen is read: most changes are steps of a
-// few frames in `direction`.
-void expect_fast_run(const std::vector<int>& changes, Direction direction);
+// A run moves one frame in `direction` in every pass: between two sightings, as many frames as
+// passes, however many the test was too slow to see.
+void expect_run(const std::vector<Sighting>& run, Direction direction);
 
 // One key, and the frame the viewer then stands on; -1 if it does not stop.
 int key_and_settle(ViewerOnScreen& on_screen, unsigned long keysym);
