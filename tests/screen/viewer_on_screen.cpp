@@ -18,6 +18,11 @@ Window found_window(Viewer& viewer, const XServer& server) {
   return window;
 }
 
+// Waits until the viewer has acted on all input sent so far.
+bool input_acted_on(PassCounter& passes) {
+  return passes.wait_for(passes.count() + kPassesToAct, kPatience);
+}
+
 int sign_of(Direction direction) {
   return direction == Direction::kForward ? 1 : -1;
 }
@@ -38,7 +43,7 @@ ViewerOnScreen::ViewerOnScreen(bool with_window_manager, const Program& program)
 }
 
 int ViewerOnScreen::settled_frame() {
-  if (!passes.wait_for(passes.count() + kPassesToAct, kPatience)) return -1;
+  if (!input_acted_on(passes)) return -1;
   const int frame = screen.frame_shown();
   const std::uint64_t until = passes.count() + kPassesStill;
   bool still = true;
@@ -51,7 +56,7 @@ int ViewerOnScreen::settled_frame() {
 
 std::vector<Sighting> ViewerOnScreen::watch_run() {
   std::vector<Sighting> run;
-  if (!passes.wait_for(passes.count() + kPassesToAct, kPatience)) return run;
+  if (!input_acted_on(passes)) return run;
   wait_until(kPatience, [&] {
     const std::uint64_t pass = passes.count();
     const int frame = screen.frame_shown();

@@ -41,7 +41,7 @@ struct ViewerOnScreen {
   Input input;
   Screen screen;
   Viewer viewer;
-  Window window;  // the viewer's window; 0 if none showed up
+  Window window;  // the viewer's window: construction throws if none shows up
   PassCounter passes;
   int first_frame;  // the first frame seen, -1 if none showed up
 };
